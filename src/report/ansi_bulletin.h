@@ -1,0 +1,15 @@
+// The ANSI colour statistics bulletin.
+#pragma once
+
+#include <cstdint>
+
+#include "call_stats.h"
+#include "dos_files.h"
+#include "loaded_config.h"
+
+namespace ks {
+
+// Creates config.AnsiFile and writes the bulletin; any failure stops the run.
+void WriteAnsiBulletin(const LoadedConfig& config, const CallStats& stats);
+
+}  // namespace ks

@@ -1,0 +1,40 @@
+#include "program.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace ks {
+namespace {
+
+std::optional<std::string> pending_run_error;
+
+// A fixed 16-bit code for the source file of a call site: the "segment".
+std::uint16_t FileCode(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
+  std::uint32_t hash = 2166136261u;
+  for (unsigned char c : path) hash = (hash ^ c) * 16777619u;
+  return static_cast<std::uint16_t>(hash ^ (hash >> 16));
+}
+
+}  // namespace
+
+void Halt(int code) { throw ProgramExit{code}; }
+
+std::string RunErrorLine(int error, std::uint16_t segment, std::uint16_t offset) {
+  char line[48];
+  std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.", error % 1000, segment,
+                offset);
+  return line;
+}
+
+void RunError(int error, std::source_location site) {
+  pending_run_error = RunErrorLine(error, FileCode(site.file_name()),
+                                   static_cast<std::uint16_t>(site.line()));
+  Halt(error);
+}
+
+std::optional<std::string> PendingRunErrorLine() { return pending_run_error; }
+void ClearRunError() { pending_run_error.reset(); }
+
+}  // namespace ks

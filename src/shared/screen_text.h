@@ -1,0 +1,19 @@
+// What is left on the screen model, as text for standard output: rows 1 up
+// to the last row that shows a character, trailing blanks cut, in UTF-8
+// glyphs, with ANSI colours when `colour` is set.
+#pragma once
+
+#include <string>
+
+#include "console.h"
+
+namespace ks {
+
+std::string ScreenText(const Screen& screen, bool colour);
+// One row of the model as UTF-8 glyphs, trailing blanks kept.
+std::string RowGlyphs(const Screen& screen, int row);
+// The ANSI colour number (0-7) of the low three bits of a PC colour: PC 1
+// blue is ANSI 4, PC 4 red is ANSI 1.
+int AnsiColour(int pc_colour);
+
+}  // namespace ks

@@ -1,0 +1,17 @@
+// The real terminal: an ncurses presenter of the screen model and a decoder
+// of terminal keys into DOS keys. This is the only part that uses curses.
+#pragma once
+
+#include <string>
+
+namespace ks {
+
+// Starts curses on the controlling terminal and installs the presenter and
+// key source. Returns false, with the reason, when the terminal cannot be
+// used (the program then runs headless).
+bool StartTerminal(std::string* why_not);
+// Restores the terminal; safe to call when not started or twice.
+void StopTerminal();
+bool TerminalStarted();
+
+}  // namespace ks

@@ -1,0 +1,42 @@
+// Coloured writing by character class, string padding and centring, number
+// and date text, the file probe, cursor shapes and the speaker tune.
+#pragma once
+
+#include <cstdint>
+
+#include "str255.h"
+
+namespace ks {
+
+// The colour a coloured writer gives `ch`: upper-case letters, lower-case
+// letters and digits take the three arguments; bytes 126-255 take 1,
+// punctuation 33-47 takes 13, everything else ("other") 5.
+std::uint8_t ClassColour(std::uint8_t ch, std::uint8_t upper, std::uint8_t lower,
+                         std::uint8_t digit);
+bool IsOtherClass(std::uint8_t ch);
+
+void ColorWrite(const Str255& text, std::uint8_t upper, std::uint8_t lower, std::uint8_t digit);
+void ColorWriteLn(const Str255& text, std::uint8_t upper, std::uint8_t lower,
+                  std::uint8_t digit);
+// As ColorWrite, but the class "other" takes a random colour 1-14 drawn on
+// a black background, reseeded from the time of day before every draw.
+void RandomColorWrite(const Str255& text, std::uint8_t upper, std::uint8_t lower,
+                      std::uint8_t digit);
+void RandomColorWriteLn(const Str255& text, std::uint8_t upper, std::uint8_t lower,
+                        std::uint8_t digit);
+
+Str255 PadRight(const Str255& text, std::int16_t width);
+Str255 Center(const Str255& text, std::int16_t width);
+Str255 Replicate(const Str255& text, std::int16_t count);
+Str255 IntText(std::uint32_t value);
+Str255 DateText();  // MM-DD-YYYY
+
+// Whether `name` can be opened for reading and writing; never stops.
+bool FileExists(const Str255& name);
+
+std::uint8_t VideoMode();
+void CursorOn();
+void CursorOff();
+void PlayTune(std::uint8_t tune);
+
+}  // namespace ks

@@ -1,0 +1,73 @@
+#include "config_record.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "program.h"
+#include "temp_dir.h"
+#include "test_host.h"
+
+namespace ks {
+namespace {
+
+using test::ReadFile;
+using test::WriteFile;
+
+std::string RecordImage() {
+  std::string image(kConfigRecordSize, '\0');
+  const char* values[] = {"ID", "Sysop", "Board", "C:\\TRIBBS", "C:\\A.ANS", "C:\\A.ASC"};
+  for (int slot = 0; slot < 6; ++slot) {
+    image[slot * 256] = static_cast<char>(std::strlen(values[slot]));
+    std::memcpy(&image[slot * 256 + 1], values[slot], std::strlen(values[slot]));
+  }
+  image[256 + 200] = 'T';  // meaningless byte past a slot's length
+  return image;
+}
+
+TEST(ConfigRecordTest, ReadsTheSixSlotsOfRecordZero) {
+  test::ScopedTempDir dir;
+  WriteFile("KSUMMA.CFG", RecordImage() + "extra");
+  DosFile file;
+  ASSERT_EQ(file.OpenReadWrite("KSUMMA.CFG"), 0);
+  const ConfigRecord record = ReadConfigRecord(file);
+  EXPECT_EQ(record.IdText.view(), "ID");
+  EXPECT_EQ(record.SysOpName.view(), "Sysop");
+  EXPECT_EQ(record.BbsName.view(), "Board");
+  EXPECT_EQ(record.LogDir.view(), "C:\\TRIBBS");
+  EXPECT_EQ(record.AnsiFile.view(), "C:\\A.ANS");
+  EXPECT_EQ(record.AsciiFile.view(), "C:\\A.ASC");
+}
+
+TEST(ConfigRecordTest, WriteChangesOnlyWhatChangedAndKeepsTheRestOfTheFile) {
+  test::ScopedTempDir dir;
+  WriteFile("KSUMMA.CFG", RecordImage() + "tail bytes");
+  DosFile file;
+  ASSERT_EQ(file.OpenReadWrite("KSUMMA.CFG"), 0);
+  ConfigRecord record = ReadConfigRecord(file);
+  record.SysOpName.Assign("Ann");
+  WriteConfigRecord(file, record);
+  ASSERT_EQ(file.Close(), 0);
+
+  std::string expected = RecordImage() + "tail bytes";
+  expected[256] = 3;
+  std::memcpy(&expected[257], "Ann", 3);  // "ysop" tail past the new length: "Annop"
+  EXPECT_EQ(ReadFile("KSUMMA.CFG"), expected);
+}
+
+TEST(ConfigRecordTest, ShortFileStopsWithReadPastEnd) {
+  test::TestHost host;
+  test::ScopedTempDir dir;
+  WriteFile("KSUMMA.CFG", RecordImage().substr(0, 1535));
+  const test::Outcome outcome = test::RunInProcess([](int, char**) {
+    DosFile file;
+    CheckIo(file.OpenReadWrite("KSUMMA.CFG"));
+    ReadConfigRecord(file);
+  });
+  EXPECT_EQ(outcome.exit_code, 100);
+  ASSERT_TRUE(outcome.run_error.has_value());
+  EXPECT_TRUE(outcome.run_error->starts_with("Runtime error 100 at "));
+}
+
+}  // namespace
+}  // namespace ks

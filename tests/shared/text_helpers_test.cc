@@ -1,0 +1,156 @@
+#include "text_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include "console.h"
+#include "temp_dir.h"
+#include "test_host.h"
+
+namespace ks {
+namespace {
+
+class TextHelpersTest : public ::testing::Test {
+ protected:
+  test::TestHost host_;
+};
+
+TEST_F(TextHelpersTest, ClassColours) {
+  struct Case {
+    int byte, colour;
+  } cases[] = {{'A', 7},  {'Z', 7},  {'a', 15}, {'z', 15}, {'0', 11}, {'9', 11}, {'~', 1},
+               {127, 1},  {128, 1},  {0xC4, 1}, {255, 1},  {'!', 13}, {'"', 13}, {'/', 13},
+               {'-', 13}, {':', 5},  {'@', 5},  {'[', 5},  {'`', 5},  {'{', 5},  {'|', 5},
+               {'}', 5},  {' ', 5},  {0, 5},    {27, 5},   {'\\', 5}, {'_', 5}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ClassColour(static_cast<std::uint8_t>(c.byte), 7, 15, 11), c.colour) << c.byte;
+  }
+  int other = 0;
+  for (int b = 0; b < 256; ++b) other += IsOtherClass(static_cast<std::uint8_t>(b));
+  EXPECT_EQ(other, 33 + 7 + 6 + 3);
+}
+
+TEST_F(TextHelpersTest, ColorWriteColoursEachCharacterOnTheCurrentBackground) {
+  TextBackground(1);
+  ColorWrite("Ab1 !~", 7, 15, 11);
+  const std::uint8_t expected[] = {0x17, 0x1F, 0x1B, 0x15, 0x1D, 0x11};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(CurrentScreen().At(1 + i, 1).attr, expected[i]) << i;
+  EXPECT_EQ(TextAttr(), 0x11);  // the colour of the last character stays
+  ColorWrite("X", 135, 143, 139);
+  EXPECT_EQ(CurrentScreen().At(7, 1).attr, 0x97);  // blinking light grey on blue
+}
+
+TEST_F(TextHelpersTest, ColorWriteLnOfAnEmptyTextWritesNothing) {
+  GotoXY(5, 3);
+  ColorWriteLn("", 7, 15, 11);
+  RandomColorWriteLn("", 7, 15, 11);
+  EXPECT_EQ(WhereX(), 5);
+  EXPECT_EQ(WhereY(), 3);
+  ColorWriteLn("a", 7, 15, 11);
+  EXPECT_EQ(WhereX(), 1);
+  EXPECT_EQ(WhereY(), 4);
+}
+
+TEST_F(TextHelpersTest, RandomWritersColourOnlyTheOtherClassAtRandom) {
+  TextBackground(4);
+  const Str255 text = Replicate(" A:a1!\xC4", 30);
+  RandomColorWrite(text, 7, 15, 11);
+  bool saw_different = false;
+  std::uint8_t first_random = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const Cell cell = CurrentScreen().At(1 + i % 80, 1 + i / 80);
+    if (IsOtherClass(text[i])) {
+      const int colour = cell.attr & 0x0F;
+      EXPECT_GE(colour, 1);
+      EXPECT_LE(colour, 14);
+      EXPECT_EQ(cell.attr & 0xF0, 0) << "drawn colours stand on black";
+      if (first_random == 0) first_random = cell.attr;
+      saw_different |= cell.attr != first_random;
+    } else {
+      EXPECT_EQ(cell.attr & 0x0F, ClassColour(text[i], 7, 15, 11)) << i;
+    }
+  }
+  EXPECT_EQ(CurrentScreen().At(1, 1).attr & 0xF0, 0);
+  EXPECT_EQ(TextAttr() & 0xF0, 0);
+  // Every draw reseeds from the clock, which stands still under the test host.
+  EXPECT_FALSE(saw_different);
+}
+
+TEST_F(TextHelpersTest, PaddingCentringAndRepeating) {
+  EXPECT_EQ(Center("abc", 80).view(), std::string(38, ' ') + "abc");
+  EXPECT_EQ(Center("abcd", 9).view(), "  abcd");
+  EXPECT_EQ(Center("abcd", 5).view(), "abcd");
+  EXPECT_EQ(Center("abcd", 6).view(), " abcd");
+  EXPECT_EQ(Center("abcd", -20).view(), "abcd");
+  EXPECT_EQ(PadRight("abc", 2).view(), "abc");
+  EXPECT_EQ(PadRight("abc", -5).view(), "abc");
+  EXPECT_EQ(PadRight("abc", 300).size(), 255u);
+  for (int n : {0, 1, 2, 79, 80}) {
+    const std::string text(n, 'x');
+    EXPECT_EQ(PadRight(Center(text, 80), 80).size(), 80u) << n;
+  }
+  EXPECT_EQ(Replicate("\xC4", 80).view(), std::string(80, '\xC4'));
+  EXPECT_EQ(Replicate("abc", 100).size(), 255u);
+  EXPECT_EQ(Replicate("abc", 0).view(), "");
+  EXPECT_EQ(Replicate("abc", -3).view(), "");
+}
+
+TEST_F(TextHelpersTest, NumberAndDateText) {
+  EXPECT_EQ(IntText(0).view(), "0");
+  EXPECT_EQ(IntText(65535).view(), "65535");
+  EXPECT_EQ(IntText(70000).view(), "70000");
+  EXPECT_EQ(IntText(4294967295u).view(), "4294967295");
+  host_.set_today({1995, 12, 25});
+  EXPECT_EQ(DateText().view(), "12-25-1995");
+  host_.set_today({1995, 7, 4});
+  EXPECT_EQ(DateText().view(), "07-04-1995");
+}
+
+TEST_F(TextHelpersTest, FileExistsOpensForReadingAndWriting) {
+  test::ScopedTempDir dir;
+  test::WriteFile("plain.txt", "data");
+  test::WriteFile("locked.txt", "data");
+  test::MakeReadOnly("locked.txt");
+  std::filesystem::create_directory("folder");
+  EXPECT_TRUE(FileExists("plain.txt"));
+  EXPECT_TRUE(FileExists("PLAIN.TXT"));
+  EXPECT_EQ(test::ReadFile("plain.txt"), "data");
+  EXPECT_FALSE(FileExists("locked.txt"));
+  EXPECT_FALSE(FileExists("folder"));
+  EXPECT_FALSE(FileExists("missing.txt"));
+  EXPECT_FALSE(FileExists(""));
+}
+
+TEST_F(TextHelpersTest, CursorShapesByVideoMode) {
+  struct Case {
+    int mode, first, last;
+  } cases[] = {{3, 6, 7}, {0, 6, 7}, {7, 12, 13}, {4, 1, 13}};
+  for (const Case& c : cases) {
+    Registers mode;
+    mode.set_ah(0x00);
+    mode.set_al(static_cast<std::uint8_t>(c.mode));
+    VideoInt(mode);
+    EXPECT_EQ(VideoMode(), c.mode);
+    CursorOff();
+    EXPECT_TRUE(CurrentScreen().CursorHidden());
+    CursorOn();
+    EXPECT_EQ(CurrentScreen().cursor_start, c.first) << c.mode;
+    EXPECT_EQ(CurrentScreen().cursor_end, c.last) << c.mode;
+  }
+}
+
+TEST_F(TextHelpersTest, TuneTwoIsTheFanfareAndOthersDoNothing) {
+  PlayTune(1);
+  PlayTune(3);
+  EXPECT_TRUE(host_.tones().empty());
+  EXPECT_EQ(host_.elapsed_ms(), 0u);
+  PlayTune(2);
+  EXPECT_EQ(host_.elapsed_ms(), 1847u);
+  using Tone = std::pair<unsigned long long, unsigned>;
+  const std::vector<Tone> expected = {{0, 392},   {55, 0},   {85, 523},   {140, 0},
+                                      {170, 659}, {225, 0},  {255, 784},  {532, 0},
+                                      {562, 659}, {617, 0},  {647, 784},  {1847, 0}};
+  EXPECT_EQ(host_.tones(), expected);
+}
+
+}  // namespace
+}  // namespace ks

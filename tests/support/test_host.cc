@@ -1,0 +1,96 @@
+#include "test_host.h"
+
+namespace ks::test {
+
+TestHost::TestHost() {
+  SetPresenter(this);
+  SetKeySource(this);
+  SetClock(this);
+  InitConsole();
+  ClearRunError();
+}
+
+TestHost::~TestHost() {
+  SetPresenter(nullptr);
+  SetKeySource(nullptr);
+  SetClock(nullptr);
+}
+
+void TestHost::Keys(std::initializer_list<int> keys) { keys_.insert(keys_.end(), keys); }
+
+void TestHost::Type(std::string_view text) {
+  for (unsigned char c : text) keys_.push_back(c);
+}
+
+void TestHost::Update(const Screen&, bool) {}
+
+void TestHost::Tone(unsigned hz) { tones_.emplace_back(elapsed_ms_, hz); }
+
+int TestHost::ReadKey() {
+  ++key_reads_;
+  if (keys_.empty()) {
+    ran_out_ = true;
+    RequestBreak();
+    return kNoKey;
+  }
+  const int key = keys_.front();
+  keys_.pop_front();
+  if (key == kBreak) {
+    RequestBreak();
+    return kNoKey;
+  }
+  return key;
+}
+
+void TestHost::Sleep(unsigned ms) {
+  waits_.push_back(ms);
+  elapsed_ms_ += ms;
+}
+
+TimeParts TestHost::Now() {
+  const unsigned long long total_cs =
+      ((start_.hour * 60ULL + start_.minute) * 60 + start_.second) * 100 + start_.hundredths +
+      elapsed_ms_ / 10;
+  TimeParts t;
+  t.hundredths = static_cast<int>(total_cs % 100);
+  t.second = static_cast<int>(total_cs / 100 % 60);
+  t.minute = static_cast<int>(total_cs / 6000 % 60);
+  t.hour = static_cast<int>(total_cs / 360000 % 24);
+  return t;
+}
+
+Outcome RunInProcess(ProgramBody body, std::vector<std::string> args) {
+  std::vector<std::string> storage = {"program"};
+  storage.insert(storage.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& s : storage) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  ClearRunError();
+  Outcome outcome;
+  try {
+    body(static_cast<int>(storage.size()), argv.data());
+    outcome.exit_code = 0;
+  } catch (const ProgramExit& e) {
+    outcome.exit_code = e.code;
+  }
+  outcome.run_error = PendingRunErrorLine();
+  return outcome;
+}
+
+std::string RowText(int row) {
+  std::string text;
+  for (int col = 1; col <= kScreenCols; ++col) {
+    text += static_cast<char>(CurrentScreen().At(col, row).ch);
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string ScreenDump() {
+  std::string dump;
+  for (int row = 1; row <= kScreenRows; ++row) dump += RowText(row) + "\n";
+  while (!dump.empty() && (dump.back() == '\n')) dump.pop_back();
+  return dump;
+}
+
+}  // namespace ks::test
