@@ -25,3 +25,10 @@ install: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Runs every fuzz target for FUZZ_SECONDS (clang and libFuzzer).
+FUZZ_SECONDS ?= 60
+.PHONY: fuzz
+fuzz:
+	./scripts/install-deps fuzz
+	./scripts/fuzz $(FUZZ_SECONDS)

@@ -1,4 +1,11 @@
 // The ANSI colour statistics bulletin.
+//
+// One fixed screen for callers with ANSI terminals, laid out for 80 columns
+// that wrap to the next row as soon as column 80 is written: many rows end by
+// filling column 80 (a piece that starts with a space after a 79-column line)
+// instead of by CR LF. Only SGR ("\x1b[...m") and Cursor Forward
+// ("\x1b[nC") sequences occur. The file begins with "@CLS@" and ends with
+// "@PAUSE@", with no line end after it.
 #pragma once
 
 #include <cstdint>
@@ -6,10 +13,20 @@
 #include "call_stats.h"
 #include "dos_files.h"
 #include "loaded_config.h"
+#include "str255.h"
 
 namespace ks {
 
 // Creates config.AnsiFile and writes the bulletin; any failure stops the run.
 void WriteAnsiBulletin(const LoadedConfig& config, const CallStats& stats);
+
+// The count field of `value`: "  0", "  " or " " before values below 10,
+// 100 and 1000, bright magenta "\x1b[0;35;1m" before larger ones.
+Str255 AnsiCountField(std::uint32_t value);
+
+// Writes the count field of `value` to the open bulletin; any failure stops.
+void WriteAnsiCount(TextWriter& bulletin, std::uint32_t value);
+// As WriteAnsiCount, then a line end.
+void WriteAnsiCountLn(TextWriter& bulletin, std::uint32_t value);
 
 }  // namespace ks

@@ -1,6 +1,7 @@
 // The credit lines of the report generator.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace ks {
@@ -8,5 +9,32 @@ namespace ks {
 // The screen's credit line, centred in 80 columns.
 inline constexpr std::string_view kReportCredit =
     "Linux Port 2026 * Made for TriBBS SysOps Everywhere";
+
+// The columns a text takes on screen: its bytes less its SGR sequences
+// ("\x1b[" parameters "m").
+constexpr std::size_t VisibleColumns(std::string_view text) {
+  std::size_t columns = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\x1b' && i + 1 < text.size() && text[i + 1] == '[') {
+      while (i < text.size() && text[i] != 'm') ++i;
+    } else {
+      ++columns;
+    }
+  }
+  return columns;
+}
+
+// The credit line inside the closing box of both bulletins: 74 columns.
+inline constexpr std::string_view kBulletinCredit =
+    "       KSUMMA v1.00 * TriBBS Statistics by Vardel * Linux port 2026       ";
+// The same words for the ANSI bulletin, in white and yellow on the box's blue.
+// Every code keeps the background and the bold that the box frame relies on.
+inline constexpr std::string_view kAnsiBulletinCredit =
+    "       \x1b[1;37mKSUMMA v1.00 * \x1b[33mTriBBS Statistics by Vardel\x1b[37m * Linux port "
+    "2026       ";
+
+inline constexpr std::size_t kBulletinCreditColumns = 74;
+static_assert(kBulletinCredit.size() == kBulletinCreditColumns);
+static_assert(VisibleColumns(kAnsiBulletinCredit) == kBulletinCreditColumns);
 
 }  // namespace ks

@@ -1,4 +1,10 @@
 // The plain code page 437 statistics bulletin.
+//
+// The same screen as the ANSI bulletin without any control sequence, for
+// callers without ANSI colour; its labels and row breaks differ in places.
+// Rows may end by filling column 80 of an 80-column screen that wraps at
+// once. The file begins with "@CLS@" and ends with "@PAUSE@", with no line
+// end after it.
 #pragma once
 
 #include <cstdint>
@@ -6,10 +12,20 @@
 #include "call_stats.h"
 #include "dos_files.h"
 #include "loaded_config.h"
+#include "str255.h"
 
 namespace ks {
 
 // Creates config.AsciiFile and writes the bulletin; any failure stops the run.
 void WriteAsciiBulletin(const LoadedConfig& config, const CallStats& stats);
+
+// The count field of `value`: "  0", "  " or " " before values below 10,
+// 100 and 1000, nothing before larger ones.
+Str255 AsciiCountField(std::uint32_t value);
+
+// Writes the count field of `value` to the open bulletin; any failure stops.
+void WriteAsciiCount(TextWriter& bulletin, std::uint32_t value);
+// As WriteAsciiCount, then a line end.
+void WriteAsciiCountLn(TextWriter& bulletin, std::uint32_t value);
 
 }  // namespace ks

@@ -147,6 +147,8 @@ void Window(int x1, int y1, int x2, int y2) {
   state.screen.cursor_row = y1;
 }
 
+WindowRect ActiveWindow() { return {state.x1, state.y1, state.x2, state.y2}; }
+
 void ClrScr() {
   for (int row = state.y1; row <= state.y2; ++row) FillRow(row, state.x1, state.x2);
   state.screen.cursor_col = state.x1;

@@ -107,6 +107,10 @@ void PresentNow();
 // --- Window, cursor, colours --------------------------------------------------
 
 void Window(int x1, int y1, int x2, int y2);
+struct WindowRect {
+  int x1, y1, x2, y2;
+};
+WindowRect ActiveWindow();  // inclusive screen coordinates
 void ClrScr();
 void GotoXY(int col, int row);  // relative to the window; ignored outside it
 int WhereX();

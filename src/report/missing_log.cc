@@ -1,0 +1,43 @@
+#include "missing_log.h"
+
+#include "ansi_bulletin.h"
+#include "call_stats.h"
+#include "console.h"
+#include "credits.h"
+#include "plain_bulletin.h"
+#include "program.h"
+#include "text_helpers.h"
+
+namespace ks {
+namespace {
+
+void SayCentred(const Str255& text) { ColorWriteLn(Center(text, 80), 7, 15, 11); }
+
+}  // namespace
+
+void ReportMissingLog(const LoadedConfig& config) {
+  const CallStats nothing_counted;
+  ClrScr();
+  WriteLn();
+  SayCentred(config.LogPath + " Was NOT Found!");
+  Delay(1000);
+  SayCentred("Resetting ALL Values to 0..");
+  Delay(1000);
+  WriteLn();
+  SayCentred("Writing ANSi File!");
+  WriteAnsiBulletin(config, nothing_counted);
+  Delay(500);
+  WriteLn();
+  SayCentred("Writing ASCii File!");
+  WriteAsciiBulletin(config, nothing_counted);
+  Delay(500);
+  WriteLn();
+  SayCentred("KSUMMA.EXE * TriBBS Statistics Report * By Vardel");
+  ColorWrite(Center(kReportCredit, 80), 7, 15, 11);
+  Delay(2000);
+  WriteLn();
+  CursorOn();
+  Halt(0);
+}
+
+}  // namespace ks

@@ -1,0 +1,127 @@
+#include "plain_bulletin.h"
+
+#include <source_location>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "credits.h"
+#include "program.h"
+#include "text_helpers.h"
+
+namespace ks {
+namespace {
+
+constexpr std::string_view kTitleHead =
+    " \xB3\xDE KSUMMA!! v1.00 *        TriBBS Statistics Report        * For: ";
+constexpr std::string_view kTitleTail = " \xDD\xB3";
+constexpr std::string_view kOperatorHead = " YOuR SYSTeM OPeRaTOR(S): ";
+
+constexpr bool kOpen = false;
+constexpr bool kLineEnd = true;
+
+struct CountRow {
+  std::string_view label;
+  std::uint32_t CallStats::*count;
+  bool line_end;
+};
+
+// The speed counts stand in columns 24, 40, 56 and 72.
+constexpr CountRow kSpeedRows[] = {
+    {" Calls by BPS:    2400: ", &CallStats::Bps2400, kOpen},
+    {"      4800: ", &CallStats::Bps4800, kOpen},
+    {"      7200: ", &CallStats::Bps7200, kOpen},
+    {"      9600: ", &CallStats::Bps9600, kLineEnd},
+    {"                12000: ", &CallStats::Bps12000, kOpen},
+    {"     14400: ", &CallStats::Bps14400, kOpen},
+    {"     16800: ", &CallStats::Bps16800, kOpen},
+    {"     19200: ", &CallStats::Bps19200, kLineEnd},
+    {"                21600: ", &CallStats::Bps21600, kOpen},
+    {"     24000: ", &CallStats::Bps24000, kOpen},
+    {"     26400: ", &CallStats::Bps26400, kOpen},
+    {"     28800: ", &CallStats::Bps28800, kLineEnd},
+};
+
+// Left counts stand in columns 30-33, right ones in 74-77. The Uploads row
+// has no line end: the CarrierDrops label's spaces wrap it, so a wider
+// Uploads or BadPasswords field moves that label right.
+constexpr CountRow kActivityRows[] = {
+    {"    Number of Calls Received: ", &CallStats::Calls, kOpen},
+    {"                   # of Bulletins Read: ", &CallStats::Bulletins, kLineEnd},
+    {"     Number of Local Logons: ", &CallStats::LocalLogons, kOpen},
+    {"                       Messages Posted: ", &CallStats::Messages, kLineEnd},
+    {"        Door Progs Accessed: ", &CallStats::Doors, kOpen},
+    {"               Number of Chat Requests: ", &CallStats::ChatRequests, kLineEnd},
+    {"           Files Downloaded: ", &CallStats::Downloads, kOpen},
+    {"                       New User Logons: ", &CallStats::NewUsers, kLineEnd},
+    {"             Files Uploaded: ", &CallStats::Uploads, kOpen},
+    {"               Incorrect Pswd Attempts: ", &CallStats::BadPasswords, kOpen},
+    {"                CARRIER DROPS!: ", &CallStats::CarrierDrops, kLineEnd},
+};
+
+// One write to the bulletin, checked at once; the stop names the caller.
+void Put(TextWriter& out, std::string_view text,
+         std::source_location site = std::source_location::current()) {
+  CheckIo(out.Write(text), site);
+}
+
+void PutLn(TextWriter& out, std::string_view text,
+           std::source_location site = std::source_location::current()) {
+  CheckIo(out.WriteLn(text), site);
+}
+
+// `begin`, `dashes` times "─", `end`.
+std::string Line(std::string_view begin, std::size_t dashes, std::string_view end) {
+  return std::string(begin) + std::string(dashes, '\xC4') + std::string(end);
+}
+
+void WriteCountRows(TextWriter& out, std::span<const CountRow> rows, const CallStats& stats) {
+  for (const CountRow& row : rows) {
+    Put(out, row.label);
+    if (row.line_end) {
+      WriteAsciiCountLn(out, stats.*row.count);
+    } else {
+      WriteAsciiCount(out, stats.*row.count);
+    }
+  }
+}
+
+}  // namespace
+
+Str255 AsciiCountField(std::uint32_t value) {
+  const std::string_view prefix = value < 10 ? "  0" : value < 100 ? "  " : value < 1000 ? " " : "";
+  return Str255(prefix) + IntText(value);
+}
+
+void WriteAsciiCount(TextWriter& bulletin, std::uint32_t value) {
+  Put(bulletin, AsciiCountField(value).view());
+}
+
+void WriteAsciiCountLn(TextWriter& bulletin, std::uint32_t value) {
+  PutLn(bulletin, AsciiCountField(value).view());
+}
+
+void WriteAsciiBulletin(const LoadedConfig& config, const CallStats& stats) {
+  const std::string rule = Line("", 79, "");
+  TextWriter out;
+  CheckIo(out.Create(config.AsciiFile.view()));
+  PutLn(out, "@CLS@");
+  Put(out, Line("\xDA", 77, "\xBF"));
+  Put(out, (Str255(kTitleHead) + DateText() + kTitleTail).view());
+  PutLn(out, Line(" \xC0", 77, "\xD9"));
+  PutLn(out, Center(config.BbsName, 81).view());
+  Put(out, rule);
+  WriteCountRows(out, kSpeedRows, stats);
+  Put(out, rule);
+  WriteCountRows(out, kActivityRows, stats);
+  Put(out, rule);
+  PutLn(out, (Str255(kOperatorHead) + config.SysOpName).view());
+  Put(out, rule);
+  Put(out, Line("  \xDA", 76, "\xBF"));
+  Put(out, "  \xB3\xDE" + std::string(kBulletinCredit) + "\xDD\xB3");
+  PutLn(out, Line("  \xC0", 76, "\xD9"));
+  Put(out, Center("@PAUSE@", 80).view());
+  CheckIo(out.Close());
+}
+
+}  // namespace ks

@@ -1,0 +1,88 @@
+#include "run_sequence.h"
+
+#include <cstdint>
+
+#include "call_stats.h"
+#include "caller_log.h"
+#include "config_record.h"
+#include "console.h"
+#include "dos_files.h"
+#include "load_config.h"
+#include "missing_log.h"
+#include "program.h"
+#include "summary.h"
+#include "text_helpers.h"
+
+namespace ks {
+namespace {
+
+void Say(const Str255& text) { ColorWriteLn(text, 7, 15, 11); }
+
+[[noreturn]] void ShowUsage() {
+  ClrScr();
+  WriteLn("\a\a\a");
+  RandomColorWrite(PadRight(Center("*** KSUMMA!! * TriBBS Statistics * KSumma!! ***", 80), 80), 7,
+                   15, 11);
+  RandomColorWriteLn(Replicate("\xC4", 80), 7, 15, 11);
+  Say("Syntax:");
+  Say("  Type: KSUMMA and then press [ENTER]");
+  WriteLn();
+  Say("        Everything is Read from the .CFG File");
+  WriteLn();
+  Halt(0);
+}
+
+[[noreturn]] void RefuseConfigSize() {
+  ClrScr();
+  WriteLn("\a\a");
+  Say("Version Incompatibilty!");
+  ColorWriteLn("Delete KSUMMA.CFG and Run KSUMMCFG.EXE", 7, 15, 1);
+  WriteLn();
+  CursorOn();
+  Halt(0);
+}
+
+[[noreturn]] void RefuseMissingConfig() {
+  ClrScr();
+  Write("\a");
+  Say(Center("KSUMMA v1.00!", 80));
+  WriteLn();
+  Say("Configuration File (KSUMMA.CFG) Not Found!!");
+  Say("Run KSUMMCFG.EXE First!");
+  WriteLn();
+  CursorOn();
+  Halt(0);
+}
+
+// Opens KSUMMA.CFG as a file of bytes, takes its size and closes it.
+bool ConfigSizeIsRight() {
+  DosFile file;
+  std::uint64_t size = 0;
+  CheckIo(file.OpenReadWrite(kConfigFileName));
+  CheckIo(file.Size(&size));
+  CheckIo(file.Close());
+  return size == kConfigRecordSize;
+}
+
+[[noreturn]] void ScanAndSummarise(const LoadedConfig& config) {
+  DosFile log;
+  CheckIo(log.OpenRead(config.LogPath.view()));
+  CallStats stats;
+  ScanCallerLog(log, stats);
+  ShowSummary(config, stats);
+}
+
+}  // namespace
+
+void KsummaMain(int argc, char** /*argv*/) {
+  if (argc > 1) ShowUsage();
+  if (!FileExists(kConfigFileName)) RefuseMissingConfig();
+  if (!ConfigSizeIsRight()) RefuseConfigSize();
+  ClrScr();
+  const LoadedConfig config = LoadConfig();
+  CursorOff();
+  if (FileExists(config.LogPath)) ScanAndSummarise(config);
+  ReportMissingLog(config);
+}
+
+}  // namespace ks

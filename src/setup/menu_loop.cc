@@ -1,0 +1,200 @@
+#include "menu_loop.h"
+
+#include <array>
+#include <string_view>
+
+#include "config_record.h"
+#include "console.h"
+#include "credits.h"
+#include "input_line.h"
+#include "light_bar.h"
+#include "program.h"
+#include "setup_state.h"
+#include "text_helpers.h"
+
+namespace ks {
+namespace {
+
+constexpr int kEntries = 6;
+constexpr int kQuitEntry = 1;
+constexpr std::array<std::string_view, kEntries> kMenuTexts = {
+    "Quit KSUMMCFG.EXE\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA",
+    "BBS SysOp Name\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA",
+    "BBS Name\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA",
+    "Path to CALLERS.LOG\xFA\xFA\xFA\xFA\xFA\xFA\xFA",
+    "Path to Write ANSi File\xFA\xFA\xFA",
+    "Path to Write ASCii File\xFA\xFA",
+};
+static_assert([] {
+  for (std::string_view text : kMenuTexts) {
+    if (text.size() != 26) return false;
+  }
+  return true;
+}());
+
+constexpr char kDot[] = "\xFA";
+constexpr int kFieldWidth = 49;
+
+// The rows of an edit screen, top to bottom.
+enum class Row { kBlank, kLabel, kValue, kField };
+struct EditRow {
+  Row kind = Row::kField;  // a screen of five rows ends on the field
+  std::string_view text = {};
+  std::uint8_t upper = 7, lower = 15, digit = 11;
+};
+struct EditScreen {
+  int top_row;  // of the window at columns 17-66, rows top_row-20
+  Str255 ConfigRecord::*field;
+  std::array<EditRow, 6> rows;
+};
+
+constexpr EditRow kBlank{Row::kBlank};
+constexpr EditRow kValue{Row::kValue};
+constexpr EditRow kField{Row::kField};
+constexpr EditRow kCurrentPath{Row::kLabel, "Current Path:", 13, 5, 15};
+
+// Entries 2-6.
+const EditScreen kEditScreens[] = {
+    {8,
+     &ConfigRecord::SysOpName,
+     {kBlank, EditRow{Row::kLabel, "BBS SysOp Name: "}, kValue, kBlank,
+      EditRow{Row::kLabel, "Enter New SysOp Name: "}, kField}},
+    {9,
+     &ConfigRecord::BbsName,
+     {kBlank, EditRow{Row::kLabel, "BBS Name: "}, kValue, kBlank,
+      EditRow{Row::kLabel, "Enter Your BBS Name: "}, kField}},
+    {9,
+     &ConfigRecord::LogDir,
+     {EditRow{Row::kLabel, "Current Path: ", 13, 5, 15}, kValue, kBlank,
+      EditRow{Row::kLabel, "Path to Where CALLERS.LOG Can Be Found:"}, kField}},
+    {9,
+     &ConfigRecord::AnsiFile,
+     {EditRow{Row::kLabel, "Path & Name of ANSi File: "}, kBlank, kCurrentPath, kValue, kBlank,
+      kField}},
+    {9,
+     &ConfigRecord::AsciiFile,
+     {EditRow{Row::kLabel, "Path & Name of ASCii File: "}, kBlank, kCurrentPath, kValue, kBlank,
+      kField}},
+};
+
+constexpr std::string_view kSavePrompt = " Changes Made * Save Them? (Y/N) :  ";
+static_assert(kSavePrompt.size() == 36);
+constexpr std::string_view kClosingLine = "Thanks for Using KSUMMA' Configuration Utility!";
+constexpr unsigned kClosingPauseMs = 1500;
+
+void MenuWindow() { Window(25, 7, 70, 25); }
+
+int ShowMenu(int current) {
+  static const std::array<Str255, kEntries> items = [] {
+    std::array<Str255, kEntries> texts;
+    for (int i = 0; i < kEntries; ++i) texts[i] = Str255(kMenuTexts[i]);
+    return texts;
+  }();
+  return LightBarMenu(current, items.data(), kEntries, 5, 4, 5, 26, MakeAttr(15, 0),
+                      MakeAttr(15, 1));
+}
+
+// The dotted field in light cyan on blue, the cursor shown on its first cell.
+void DrawField() {
+  const int col = WhereX();
+  const int row = WhereY();
+  TextColor(11);
+  TextBackground(1);
+  Write(Replicate(kDot, kFieldWidth));
+  GotoXY(col, row);
+  CursorOn();
+  TextColor(15);
+}
+
+// Writes the rows above the field; an empty value takes no row.
+void DrawEditRows(const EditScreen& screen) {
+  for (const EditRow& row : screen.rows) {
+    switch (row.kind) {
+      case Row::kBlank:
+        TextColor(15);
+        TextBackground(0);
+        WriteLn();
+        break;
+      case Row::kLabel:
+        ColorWriteLn(Str255(row.text), row.upper, row.lower, row.digit);
+        break;
+      case Row::kValue:
+        ColorWriteLn(Setup().record.*screen.field, 7, 15, 11);
+        break;
+      case Row::kField:
+        return;
+    }
+  }
+}
+
+std::uint8_t UpperCase(int key) {
+  return static_cast<std::uint8_t>(key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key);
+}
+
+// Asks until the answer is Y (save, close, fanfare) or N.
+void AskToSave() {
+  for (;;) {
+    TextColor(15);
+    TextBackground(7);
+    Window(1, 1, 80, 25);
+    GotoXY(22, 23);
+    Write(kSavePrompt);
+    const std::uint8_t answer = UpperCase(ReadKey());
+    if (answer == 'Y') {
+      WriteConfigRecord(Setup().config_file, Setup().record);
+      CheckIo(Setup().config_file.Close());
+      PlayTune(2);
+      CursorOn();
+      break;
+    }
+    if (answer == 'N') break;
+  }
+  CursorOn();
+}
+
+[[noreturn]] void CloseScreen() {
+  TextBackground(0);
+  Window(1, 1, 80, 25);
+  ClrScr();
+  ColorWriteLn(Str255(kClosingLine), 7, 15, 11);
+  ColorWriteLn(Str255(kClosingCredit), 7, 15, 11);
+  Delay(kClosingPauseMs);
+  CursorOn();
+  Halt(0);
+}
+
+}  // namespace
+
+void EditField(int entry) {
+  const EditScreen& screen = kEditScreens[entry - 2];
+  Window(17, screen.top_row, 66, 20);
+  TextBackground(0);
+  ClrScr();
+  DrawEditRows(screen);
+  DrawField();
+  const Str255 text = InputLine(kDot[0], kFieldWidth);
+  if (!text.empty()) {
+    // Only the length byte and the new characters change in the slot.
+    (Setup().record.*screen.field).Assign(text.view());
+    Setup().changed = true;
+  }
+  TextBackground(0);
+  ClrScr();
+  CursorOff();
+  MenuWindow();
+}
+
+void Quit() {
+  if (Setup().changed) AskToSave();
+  CloseScreen();
+}
+
+void MenuLoop() {
+  for (;;) {
+    Setup().current_entry = ShowMenu(Setup().current_entry);
+    if (Setup().current_entry == 0 || Setup().current_entry == kQuitEntry) Quit();
+    EditField(Setup().current_entry);
+  }
+}
+
+}  // namespace ks

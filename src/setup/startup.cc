@@ -1,0 +1,51 @@
+#include "startup.h"
+
+#include "config_record.h"
+#include "frame.h"
+#include "light_bar.h"
+#include "menu_loop.h"
+#include "program.h"
+#include "setup_state.h"
+#include "text_helpers.h"
+
+namespace ks {
+namespace {
+
+constexpr char kIdText[] = "Configuration File for KSUMMA \x9D By Vardel";
+static_assert(sizeof kIdText - 1 == 41);
+
+// Releases the configuration file on every way out of the program.
+struct StateScope {
+  StateScope() { ResetSetupState(); }
+  ~StateScope() { ReleaseSetupState(); }
+  StateScope(const StateScope&) = delete;
+  StateScope& operator=(const StateScope&) = delete;
+};
+
+// A new file: the identification text, every other byte of the record zero.
+void CreateConfig() {
+  SetupState& setup = Setup();
+  CheckIo(setup.config_file.Create(kConfigFileName));
+  setup.record.IdText.Assign(kIdText);
+  WriteConfigRecord(setup.config_file, setup.record);
+}
+
+// Opens the file for reading and writing, kept open, and reads record 0.
+void LoadConfig() {
+  SetupState& setup = Setup();
+  CheckIo(setup.config_file.OpenReadWrite(kConfigFileName));
+  setup.record = ReadConfigRecord(setup.config_file);
+}
+
+}  // namespace
+
+void KsummcfgMain(int /*argc*/, char** /*argv*/) {
+  const StateScope scope;
+  LightBarStart();
+  if (!FileExists(kConfigFileName)) CreateConfig();
+  LoadConfig();
+  DrawFrame();
+  MenuLoop();
+}
+
+}  // namespace ks

@@ -1,0 +1,80 @@
+// The one way into and out of a program. Signal handlers only mark a break
+// or stop; the console acts on it at its next key read or write, so every
+// end unwinds to here, where the terminal is restored before anything is
+// printed.
+#include <signal.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "console.h"
+#include "program.h"
+#include "screen_text.h"
+#include "terminal.h"
+
+namespace ks {
+namespace {
+
+extern "C" void OnBreakSignal(int) { RequestBreak(); }
+extern "C" void OnStopSignal(int signal_number) { RequestStop(signal_number); }
+
+// Without SA_RESTART, so that a blocking read or sleep returns at once.
+void Catch(int signal_number, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;
+  sigaction(signal_number, &action, nullptr);
+}
+
+const char* BaseName(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return slash != nullptr ? slash + 1 : path;
+}
+
+bool ColourTerminal(int fd) {
+  const char* type = std::getenv("TERM");
+  return isatty(fd) != 0 && type != nullptr && *type != '\0' && std::strcmp(type, "dumb") != 0;
+}
+
+void StartTerminalIfAny(const char* program) {
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return;
+  std::string why_not;
+  if (!StartTerminal(&why_not)) {
+    std::fprintf(stderr, "%s: running without the terminal: %s\n", program, why_not.c_str());
+  }
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv, ProgramBody body) {
+  std::setlocale(LC_ALL, "");
+  Catch(SIGINT, OnBreakSignal);
+  Catch(SIGTERM, OnStopSignal);
+  Catch(SIGHUP, OnStopSignal);
+  InitConsole();
+  ClearRunError();
+  StartTerminalIfAny(BaseName(argc > 0 ? argv[0] : "ksumma"));
+  int code = 0;
+  try {
+    body(argc, argv);
+  } catch (const ProgramExit& exit) {
+    code = exit.code;
+  } catch (...) {
+    StopTerminal();
+    throw;
+  }
+  PresentNow();
+  StopTerminal();
+  const std::string text = ScreenText(CurrentScreen(), ColourTerminal(STDOUT_FILENO));
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (const auto line = PendingRunErrorLine()) std::printf("%s\n", line->c_str());
+  std::fflush(stdout);
+  return code;
+}
+
+}  // namespace ks

@@ -1,0 +1,85 @@
+#include "screen_text.h"
+
+#include "cp437.h"
+
+namespace ks {
+namespace {
+
+constexpr std::uint8_t kPlainAttr = 7;  // light grey on black: the terminal's own colours
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// A cell shows something when it holds a character other than a blank, or,
+// in colour, when its background is not black.
+bool Shows(const Cell& cell, bool colour) {
+  const bool blank = cell.ch == ' ' || cell.ch == 0 || cell.ch == 0xFF;
+  return !blank || (colour && (cell.attr & 0x70) != 0);
+}
+
+// The number of cells of a row up to its last one that shows something.
+int ShownWidth(const Screen& screen, int row, bool colour) {
+  int width = kScreenCols;
+  while (width > 0 && !Shows(screen.At(width, row), colour)) --width;
+  return width;
+}
+
+std::string Sgr(std::uint8_t attr) {
+  if (attr == kPlainAttr) return "\x1b[0m";
+  const int fg = attr & 0x0F;
+  const int bg = (attr >> 4) & 0x07;
+  std::string sgr = "\x1b[0;" + std::to_string(((fg & 8) != 0 ? 90 : 30) + AnsiColour(fg)) + ";" +
+                    std::to_string(40 + AnsiColour(bg));
+  if ((attr & 0x80) != 0) sgr += ";5";
+  return sgr + "m";
+}
+
+}  // namespace
+
+int AnsiColour(int pc_colour) {
+  static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return kAnsi[pc_colour & 7];
+}
+
+std::string RowGlyphs(const Screen& screen, int row) {
+  std::string out;
+  for (int col = 1; col <= kScreenCols; ++col) {
+    AppendUtf8(out, Cp437ToUnicode(screen.At(col, row).ch));
+  }
+  return out;
+}
+
+std::string ScreenText(const Screen& screen, bool colour) {
+  int last_row = kScreenRows;
+  while (last_row > 0 && ShownWidth(screen, last_row, colour) == 0) --last_row;
+  std::string out;
+  for (int row = 1; row <= last_row; ++row) {
+    std::uint8_t attr = kPlainAttr;
+    const int width = ShownWidth(screen, row, colour);
+    for (int col = 1; col <= width; ++col) {
+      const Cell& cell = screen.At(col, row);
+      if (colour && cell.attr != attr) out += Sgr(attr = cell.attr);
+      AppendUtf8(out, Cp437ToUnicode(cell.ch));
+    }
+    if (attr != kPlainAttr) out += "\x1b[0m";
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace ks

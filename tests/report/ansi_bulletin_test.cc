@@ -1,0 +1,240 @@
+#include "ansi_bulletin.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "bulletin_screen.h"
+#include "bulletin_test_support.h"
+#include "credits.h"
+#include "golden/golden_cases.h"
+#include "temp_dir.h"
+#include "test_host.h"
+
+namespace ks {
+namespace {
+
+namespace fs = std::filesystem;
+using test::BulletinScreen;
+using test::CrLfLines;
+using test::ReadFile;
+
+constexpr char kEsc[] = "\x1b";
+
+class AnsiBulletinTest : public ::testing::Test {
+ protected:
+  std::string Write(const CallStats& stats = {}) {
+    WriteAnsiBulletin(config_, stats);
+    return ReadFile(dir_.path() / "BULL.ANS");
+  }
+
+  test::TestHost host_;
+  test::ScopedTempDir dir_;
+  LoadedConfig config_ =
+      test::BulletinConfig("John Doe", "The Example BBS", "BULL.ANS", "BULL.ASC");
+};
+
+TEST_F(AnsiBulletinTest, MatchesGoldenFiles) {
+  for (const test::GoldenCase& golden : test::kGoldenCases) {
+    SCOPED_TRACE(golden.name);
+    host_.set_today(golden.today);
+    config_ = test::BulletinConfig(golden.sysop, golden.bbs, "BULL.ANS", "BULL.ASC");
+    const std::string expected = ReadFile(fs::path(KS_GOLDEN_DIR) / golden.name / "bulletin.ans");
+    EXPECT_EQ(Write(golden.stats), expected);
+    EXPECT_TRUE(expected.starts_with("@CLS@\r\n"));
+    EXPECT_TRUE(expected.ends_with("\xD9\x1b[0m\r\n" + std::string(36, ' ') + "@PAUSE@"));
+  }
+}
+
+TEST(AnsiCountFieldTest, PrefixDependsOnTheValue) {
+  const struct {
+    std::uint32_t value;
+    std::string field;
+  } cases[] = {
+      {0, "  00"},
+      {9, "  09"},
+      {10, "  10"},
+      {99, "  99"},
+      {100, " 100"},
+      {999, " 999"},
+      {1000, "\x1b[0;35;1m1000"},
+      {65535, "\x1b[0;35;1m65535"},
+      {65536, "\x1b[0;35;1m65536"},
+      {70000, "\x1b[0;35;1m70000"},
+      {123456, "\x1b[0;35;1m123456"},
+      {4294967295u, "\x1b[0;35;1m4294967295"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AnsiCountField(c.value).view(), c.field) << c.value;
+}
+
+TEST_F(AnsiBulletinTest, EveryPieceStandsInItsColumns) {
+  const BulletinScreen screen(Write());
+  EXPECT_EQ(screen.rows(), 23);
+  EXPECT_EQ(screen.unknown(), 0);
+  const struct {
+    int row, col;
+    std::string text;
+  } spots[] = {
+      {1, 1, "@CLS@ "},
+      {2, 1, "\xDA\xC4"},
+      {2, 78, "\xC4\xBF "},
+      {3, 1, "\xB3\xDE KSUMMA!! v1.00 *        TriBBS Statistics Report        * For: "},
+      {3, 66, " 12-25-1995 \xDD\xB3 "},
+      {4, 1, "\xC0\xC4"},
+      {4, 78, "\xC4\xD9 "},
+      {5, 1, std::string(33, ' ') + "The Example BBS "},
+      {6, 78, "\xC4\xC4 "},
+      {7, 1, "Calls by BPS:    2400: "},
+      {7, 34, "4800: "},
+      {7, 50, "7200: "},
+      {7, 66, "9600: "},
+      {8, 17, "12000: "},
+      {8, 33, "14400: "},
+      {9, 17, "21600: "},
+      {9, 64, " 28800: "},
+      {10, 79, "\xC4 "},
+      {11, 4, "Number of Calls Received: "},
+      {11, 57, "Bulletins Read: "},
+      {12, 6, "Number of Local Logons: "},
+      {12, 56, "Messages Posted: "},
+      {13, 9, "Door Progs Accessed: "},
+      {13, 48, "Number Of Chat Requests: "},
+      {14, 12, "Files Downloaded: "},
+      {14, 56, "New User Logons: "},
+      {15, 14, "Files Uploaded: "},
+      {15, 48, "Incorrect Pswd Attempts: "},
+      {16, 14, "CARRIER DROPS!: "},
+      {17, 79, "\xC4 "},
+      {18, 1, "YOuR SYSTeM OPeRaTOR(S): John Doe "},
+      {20, 1, " \xDA\xC4"},
+      {20, 78, "\xC4\xBF "},
+      {21, 1, " \xB3\xDE" + std::string(kBulletinCredit) + "\xDD\xB3 "},
+      {22, 1, " \xC0\xC4"},
+      {22, 78, "\xC4\xD9 "},
+      {23, 1, std::string(36, ' ') + "@PAUSE@ "},
+  };
+  for (const auto& s : spots) {
+    EXPECT_EQ(screen.Text(s.row, s.col, static_cast<int>(s.text.size())), s.text)
+        << "row " << s.row << " column " << s.col;
+  }
+  for (int row : {7, 8, 9}) {
+    for (int col : {24, 40, 56, 72}) EXPECT_EQ(screen.Text(row, col, 5), "  00 ") << row;
+  }
+  for (int row = 11; row <= 16; ++row) {
+    EXPECT_EQ(screen.Text(row, 28, 7), ":   00 ") << row;
+    if (row < 16) {
+      EXPECT_EQ(screen.Text(row, 71, 7), ":   00 ") << row;
+    }
+  }
+}
+
+TEST_F(AnsiBulletinTest, WideFieldsMoveTheRestOfTheirRow) {
+  const struct {
+    CallStats stats;
+    int row;
+    std::string text;
+    int col;
+  } cases[] = {
+      {{.Bps2400 = 123456}, 7, "123456      4800:   00", 24},
+      {{.Bps9600 = 1000}, 7, "9600: 1000", 66},
+      {{.Bps16800 = 65536}, 8, "65536     19200:   00", 56},
+      {{.Calls = 12345}, 11, "12345", 30},
+      {{.Calls = 12345}, 11, "Bulletins Read:   00", 58},
+      {{.Calls = 12345}, 12, "Number of Local Logons: ", 7},
+      {{.Calls = 12345, .Bulletins = 123456}, 12, "Number of Local Logons: ", 9},
+      {{.Bulletins = 1000}, 12, "Number of Local Logons:   00", 6},
+      {{.Uploads = 12345, .BadPasswords = 123456}, 16, "CARRIER DROPS!:   00", 14},
+  };
+  for (const auto& c : cases) {
+    const BulletinScreen screen(Write(c.stats));
+    EXPECT_EQ(screen.ColumnOf(c.row, c.text), c.col) << c.text;
+  }
+}
+
+TEST_F(AnsiBulletinTest, BbsNameIsCentredAndCut) {
+  const struct {
+    std::size_t length, spaces, kept;
+  } cases[] = {{1, 40, 1},  {2, 39, 2},    {79, 1, 79},   {80, 0, 80},
+               {81, 0, 81}, {246, 0, 246}, {247, 0, 246}, {255, 0, 246}};
+  for (const auto& c : cases) {
+    const std::string name = test::LetterPattern(c.length, 'A');
+    config_.BbsName = name;
+    EXPECT_EQ(CrLfLines(Write())[2],
+              std::string(c.spaces, ' ') + kEsc + "[0;1;37m" + name.substr(0, c.kept))
+        << c.length;
+  }
+}
+
+TEST_F(AnsiBulletinTest, OperatorLineIsCutAt255Bytes) {
+  const std::string head =
+      " \x1b[0;1mYO\x1b[0mu\x1b[1mR SYST\x1b[0me\x1b[1mM OP\x1b[0me\x1b[1mR\x1b[0ma\x1b[1mTOR"
+      "\x1b[30m(\x1b[37mS\x1b[30m): \x1b[0;1;32m";
+  const std::string tail = "\x1b[0m";
+  const struct {
+    std::size_t length, kept, tail_kept;
+  } cases[] = {{1, 1, 4},     {163, 163, 4}, {164, 164, 3}, {166, 166, 1},
+               {167, 167, 0}, {168, 167, 0}, {255, 167, 0}};
+  for (const auto& c : cases) {
+    const std::string name = test::LetterPattern(c.length, 'a');
+    config_.SysOpName = name;
+    const std::string line = CrLfLines(Write())[11];
+    const std::string expected = head + name.substr(0, c.kept) + tail.substr(0, c.tail_kept);
+    EXPECT_EQ(expected.size(), std::min<std::size_t>(255, head.size() + c.length + 4));
+    EXPECT_TRUE(line.ends_with(expected)) << c.length;
+    EXPECT_EQ(line[line.size() - expected.size() - 1], '\xC4') << c.length;
+  }
+}
+
+TEST_F(AnsiBulletinTest, ReplacesAnExistingFile) {
+  const std::string first = Write();
+  test::WriteFile(dir_.path() / "BULL.ANS", std::string(20000, 'x'));
+  EXPECT_EQ(Write(), first);
+}
+
+TEST_F(AnsiBulletinTest, UsesTheFirst79CharactersOfTheName) {
+  const std::string name(79, 'B');
+  config_.AnsiFile = name + "IGNORED";
+  WriteAnsiBulletin(config_, {});
+  EXPECT_TRUE(ReadFile(dir_.path() / name).ends_with("@PAUSE@"));
+  EXPECT_FALSE(fs::exists(dir_.path() / (name + "I")));
+}
+
+// What the failure runs write: RunInProcess takes a plain function.
+LoadedConfig failing_config;
+
+TEST_F(AnsiBulletinTest, FailuresStopWithTheRunTimeError) {
+  const struct {
+    const char* file;
+    void (*prepare)();
+    int code;
+  } cases[] = {
+      {"NOWHERE\\BULL.ANS", [] {}, 3},
+      {"BULL.ANS",
+       [] {
+         test::WriteFile("BULL.ANS", "old");
+         test::MakeReadOnly("BULL.ANS");
+       },
+       5},
+      {"BULL.ANS", [] { fs::create_directory("BULL.ANS"); }, 5},
+      {"/dev/full", [] {}, 101},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::ScopedTempDir scratch;
+    c.prepare();
+    failing_config = test::BulletinConfig("John Doe", "The Example BBS", c.file, "BULL.ASC");
+    const test::Outcome outcome =
+        test::RunInProcess([](int, char**) { WriteAnsiBulletin(failing_config, {}); });
+    EXPECT_EQ(outcome.exit_code, c.code);
+    ASSERT_TRUE(outcome.run_error.has_value());
+    EXPECT_TRUE(test::IsRunErrorLine(*outcome.run_error, c.code)) << *outcome.run_error;
+    EXPECT_FALSE(test::IsRunErrorLine(*outcome.run_error, c.code + 1));
+    if (fs::is_regular_file("BULL.ANS")) {
+      EXPECT_EQ(ReadFile("BULL.ANS"), "old");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ks

@@ -1,0 +1,217 @@
+// The ksumma binary run as a sysop runs it: headless from a script or cron,
+// and on a real terminal (tmux).
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "config_record.h"
+#include "temp_dir.h"
+
+namespace ks {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int exit_code = -1;
+  std::string out;
+};
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Runs a shell command and returns its exit code and standard output.
+Result Shell(const std::string& command) {
+  Result result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    result.out.append(buffer, n);
+  const int status = pclose(pipe);
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+std::string Ksumma() {
+  const char* dir = std::getenv("KSUMMA_BIN_DIR");
+  return dir != nullptr ? std::string(dir) + "/ksumma" : "ksumma";
+}
+
+std::string Config(const std::string& ansi = "BULLETIN.ANS",
+                   const std::string& ascii = "BULLETIN.ASC") {
+  ConfigRecord record;
+  record.SysOpName = "Dale Harmon";
+  record.BbsName = "The Lighthouse BBS";
+  record.LogDir = ".";
+  record.AnsiFile = ansi;
+  record.AsciiFile = ascii;
+  return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+}
+
+const char kLog[] =
+    "Call Number 1 at 14400 baud on 12-21-1995 21:04\r\n  Read Bulletin #3\r\n"
+    "Call Number 2 at 14400 baud on 12-21-1995 22:10\r\n  Loss of carrier\r\n"
+    "Call Number 3 at 14400 baud on 12-22-1995 08:00\r\n";
+
+// ksumma in the current directory, headless: standard input is not a terminal.
+Result RunHeadless(const std::string& args = "") {
+  return Shell(Quote(Ksumma()) + " " + args + " </dev/null 2>&1");
+}
+
+class KsummaE2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(Ksumma())) << Ksumma();
+    unsetenv("KSUMMA_DRIVES");
+  }
+  test::ScopedTempDir dir_;
+};
+
+TEST_F(KsummaE2eTest, ACompleteRunWritesBothBulletinsAndLeavesNothingOnTheScreen) {
+  test::WriteFile("KSUMMA.CFG", Config());
+  test::WriteFile("CALLERS.LOG", kLog);
+  const Result run = RunHeadless();
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, "");  // the summary ends on a cleared screen
+  const std::string plain = test::ReadFile("BULLETIN.ASC");
+  EXPECT_EQ(plain.substr(0, 7), "@CLS@\r\n");
+  EXPECT_NE(plain.find("14400:   03"), std::string::npos);
+  EXPECT_NE(plain.find("# of Bulletins Read:   01"), std::string::npos);
+  EXPECT_NE(plain.find("CARRIER DROPS!:   01"), std::string::npos);
+  EXPECT_EQ(plain.substr(plain.size() - 43), std::string(36, ' ') + "@PAUSE@");
+  EXPECT_NE(test::ReadFile("BULLETIN.ANS").find("The Lighthouse BBS"), std::string::npos);
+}
+
+TEST_F(KsummaE2eTest, HeadlessRunsPrintTheScreenTheyEndOn) {
+  std::string rule;  // 80 box-drawing glyphs, in UTF-8
+  for (int i = 0; i < 80; ++i) rule += "\u2500";
+  struct Case {
+    const char* what;
+    const char* args;
+    bool config, log;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"usage",
+       "-h",
+       false,
+       false,
+       {"*** KSUMMA!! * TriBBS Statistics * KSumma!! ***",
+        "Syntax:", "  Type: KSUMMA and then press [ENTER]", rule}},
+      {"no configuration",
+       "",
+       false,
+       false,
+       {"KSUMMA v1.00!", "Configuration File (KSUMMA.CFG) Not Found!!"}},
+      {"no caller log",
+       "",
+       true,
+       false,
+       {".\\CALLERS.LOG Was NOT Found!", "Resetting ALL Values to 0..", "Writing ASCii File!"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ScopedTempDir dir;
+    if (c.config) test::WriteFile("KSUMMA.CFG", Config());
+    if (c.log) test::WriteFile("CALLERS.LOG", kLog);
+    const Result run = RunHeadless(c.args);
+    EXPECT_EQ(run.exit_code, 0);
+    for (const std::string& text : c.shown) {
+      EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
+    }
+    EXPECT_EQ(fs::exists("BULLETIN.ASC"), c.config);
+  }
+}
+
+TEST_F(KsummaE2eTest, ABulletinInAMissingDirectoryStopsWithRuntimeError3) {
+  test::WriteFile("KSUMMA.CFG", Config("NOSUCH\\BULLETIN.ANS"));
+  test::WriteFile("CALLERS.LOG", kLog);
+  const Result run = RunHeadless();
+  EXPECT_EQ(run.exit_code, 3);
+  ASSERT_FALSE(run.out.empty());
+  std::string last = run.out.substr(0, run.out.size() - 1);
+  last = last.substr(last.find_last_of('\n') + 1);
+  EXPECT_TRUE(std::regex_match(last, std::regex("Runtime error 003 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
+      << run.out;
+  EXPECT_EQ(run.out.back(), '\n');
+  EXPECT_FALSE(fs::exists("BULLETIN.ASC"));
+}
+
+TEST_F(KsummaE2eTest, TheDemoRunsTheExampleBoard) {
+  const char* source = std::getenv("KSUMMA_SOURCE_DIR");
+  if (source == nullptr) source = KS_SOURCE_DIR;
+  const Result run = Shell("TMPDIR=" + Quote(dir_.path().string()) + " " +
+                           Quote(std::string(source) + "/scripts/demo") + " " + Quote(Ksumma()) +
+                           " </dev/null 2>&1");
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  for (const char* text : {"ksumma ended with exit code 0", "The Lighthouse BBS", "Dale Harmon",
+                           "KSUMMA!! v1.00", "\u250C", "@PAUSE@"}) {
+    EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
+  }
+  int folders = 0;
+  for (const auto& entry : fs::directory_iterator(dir_.path())) {
+    ++folders;
+    EXPECT_TRUE(fs::exists(entry.path() / "BULLETIN.ANS"));
+    EXPECT_TRUE(fs::exists(entry.path() / "BULLETIN.ASC"));
+  }
+  EXPECT_EQ(folders, 1);
+}
+
+// A tmux server of its own, killed when the test ends.
+class Tmux {
+ public:
+  Tmux() : socket_("ksumma-e2e-" + std::to_string(getpid())) {}
+  ~Tmux() { Run("kill-server"); }
+  Result Run(const std::string& args) const {
+    return Shell("tmux -L " + socket_ + " -f /dev/null " + args + " 2>&1");
+  }
+  std::string Screen() const { return Run("capture-pane -p -t ksumma").out; }
+
+ private:
+  std::string socket_;
+};
+
+TEST_F(KsummaE2eTest, ACompleteRunOnARealTerminal) {
+  if (Shell("command -v tmux >/dev/null 2>&1").exit_code != 0) GTEST_SKIP() << "no tmux";
+  test::WriteFile("KSUMMA.CFG", Config());
+  test::WriteFile("CALLERS.LOG", kLog);
+  Tmux tmux;
+  const std::string command = "TERM=screen " + Quote(Ksumma()) + "; echo KSUMMA-EXIT=$?; sleep 600";
+  ASSERT_EQ(tmux.Run("new-session -d -s ksumma -x 80 -y 25 -c " + Quote(dir_.path().string()) +
+                     " " + Quote(command))
+                .exit_code,
+            0);
+  bool saw_window = false, saw_done = false;
+  std::string screen;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < deadline) {
+    screen = tmux.Screen();
+    saw_window |=
+        screen.find("KSUMMA.EXE * TriBBS Statistics Report * By Vardel") != std::string::npos &&
+        screen.find("Accessing .\\CALLERS.LOG..") != std::string::npos;
+    saw_done |= screen.find("Done!") != std::string::npos &&
+                screen.find("There's been 1 Carrier Drops!") != std::string::npos;
+    if (screen.find("KSUMMA-EXIT=") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  }
+  EXPECT_NE(screen.find("KSUMMA-EXIT=0"), std::string::npos) << screen;
+  EXPECT_TRUE(saw_window);
+  EXPECT_TRUE(saw_done);
+  EXPECT_EQ(screen.find("Done!"), std::string::npos) << screen;  // cleared at the end
+  EXPECT_NE(test::ReadFile("BULLETIN.ASC").find("14400:   03"), std::string::npos);
+  EXPECT_TRUE(fs::exists("BULLETIN.ANS"));
+}
+
+}  // namespace
+}  // namespace ks

@@ -1,0 +1,219 @@
+#include "plain_bulletin.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ansi_bulletin.h"
+#include "bulletin_screen.h"
+#include "bulletin_test_support.h"
+#include "credits.h"
+#include "golden/golden_cases.h"
+#include "temp_dir.h"
+#include "test_host.h"
+
+namespace ks {
+namespace {
+
+namespace fs = std::filesystem;
+using test::BulletinScreen;
+using test::CrLfLines;
+using test::ReadFile;
+
+std::string Golden(const char* case_name) {
+  return ReadFile(fs::path(KS_GOLDEN_DIR) / case_name / "bulletin.asc");
+}
+
+class PlainBulletinTest : public ::testing::Test {
+ protected:
+  std::string Write(const CallStats& stats = {}) {
+    WriteAsciiBulletin(config_, stats);
+    return ReadFile(dir_.path() / "BULL.ASC");
+  }
+
+  test::TestHost host_;
+  test::ScopedTempDir dir_;
+  LoadedConfig config_ =
+      test::BulletinConfig("John Doe", "The Example BBS", "BULL.ANS", "BULL.ASC");
+};
+
+TEST_F(PlainBulletinTest, MatchesGoldenFiles) {
+  for (const test::GoldenCase& golden : test::kGoldenCases) {
+    SCOPED_TRACE(golden.name);
+    host_.set_today(golden.today);
+    config_ = test::BulletinConfig(golden.sysop, golden.bbs, "BULL.ANS", "BULL.ASC");
+    const std::string expected = Golden(golden.name);
+    EXPECT_EQ(Write(golden.stats), expected);
+    EXPECT_TRUE(expected.starts_with("@CLS@\r\n"));
+    EXPECT_TRUE(expected.ends_with("\xD9\r\n" + std::string(36, ' ') + "@PAUSE@"));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(expected[i]);
+      if (byte < 0x20 && byte != '\r' && byte != '\n') ADD_FAILURE() << "control byte at " << i;
+    }
+  }
+}
+
+TEST(AsciiCountFieldTest, PrefixDependsOnTheValue) {
+  const struct {
+    std::uint32_t value;
+    const char* field;
+  } cases[] = {
+      {0, "  00"},      {9, "  09"},      {10, "  10"},       {99, "  99"},
+      {100, " 100"},    {999, " 999"},    {1000, "1000"},     {65535, "65535"},
+      {65536, "65536"}, {70000, "70000"}, {123456, "123456"}, {4294967295u, "4294967295"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AsciiCountField(c.value).view(), c.field) << c.value;
+}
+
+TEST_F(PlainBulletinTest, EveryPieceStandsInItsColumns) {
+  const BulletinScreen screen(Write());
+  EXPECT_EQ(screen.rows(), 23);
+  EXPECT_EQ(screen.unknown(), 0);
+  const struct {
+    int row, col;
+    std::string text;
+  } spots[] = {
+      {1, 1, "@CLS@ "},
+      {2, 1, "\xDA\xC4"},
+      {2, 78, "\xC4\xBF "},
+      {3, 1, "\xB3\xDE KSUMMA!! v1.00 *        TriBBS Statistics Report        * For: "},
+      {3, 66, " 12-25-1995 \xDD\xB3 "},
+      {4, 1, "\xC0\xC4"},
+      {4, 78, "\xC4\xD9 "},
+      {5, 1, std::string(33, ' ') + "The Example BBS "},
+      {6, 1, std::string(79, '\xC4') + " "},
+      {7, 1, "Calls by BPS:    2400: "},
+      {7, 34, "4800: "},
+      {7, 50, "7200: "},
+      {7, 66, "9600: "},
+      {8, 17, "12000: "},
+      {8, 33, "14400: "},
+      {9, 17, "21600: "},
+      {9, 64, " 28800: "},
+      {10, 79, "\xC4 "},
+      {11, 4, "Number of Calls Received: "},
+      {11, 53, "# of Bulletins Read: "},
+      {12, 6, "Number of Local Logons: "},
+      {12, 57, "Messages Posted: "},
+      {13, 9, "Door Progs Accessed: "},
+      {13, 49, "Number of Chat Requests: "},
+      {14, 12, "Files Downloaded: "},
+      {14, 57, "New User Logons: "},
+      {15, 14, "Files Uploaded: "},
+      {15, 49, "Incorrect Pswd Attempts: "},
+      {15, 78, "   "},
+      {16, 1, std::string(13, ' ') + "CARRIER DROPS!: "},
+      {17, 79, "\xC4 "},
+      {18, 1, "YOuR SYSTeM OPeRaTOR(S): John Doe "},
+      {20, 1, " \xDA\xC4"},
+      {20, 78, "\xC4\xBF "},
+      {21, 1, " \xB3\xDE" + std::string(kBulletinCredit) + "\xDD\xB3 "},
+      {22, 1, " \xC0\xC4"},
+      {22, 78, "\xC4\xD9 "},
+      {23, 1, std::string(36, ' ') + "@PAUSE@ "},
+  };
+  for (const auto& s : spots) {
+    EXPECT_EQ(screen.Text(s.row, s.col, static_cast<int>(s.text.size())), s.text)
+        << "row " << s.row << " column " << s.col;
+  }
+  for (int row : {7, 8, 9}) {
+    for (int col : {24, 40, 56, 72}) EXPECT_EQ(screen.Text(row, col, 5), "  00 ") << row;
+  }
+  for (int row = 11; row <= 16; ++row) {
+    EXPECT_EQ(screen.Text(row, 28, 7), ":   00 ") << row;
+    if (row < 16) {
+      EXPECT_EQ(screen.Text(row, 72, 6), ":   00") << row;
+    }
+  }
+}
+
+TEST_F(PlainBulletinTest, WideFieldsMoveTheRestOfTheirRow) {
+  const struct {
+    CallStats stats;
+    int row;
+    std::string text;
+    int col;
+  } cases[] = {
+      {{.Bps2400 = 123456}, 7, "123456      4800:   00", 24},
+      {{.Bps16800 = 65536}, 8, "65536     19200:   00", 56},
+      {{.Calls = 12345}, 11, "12345", 30},
+      {{.Calls = 12345}, 11, "# of Bulletins Read:   00", 54},
+      {{.Bulletins = 123456}, 12, "Number of Local Logons:   00", 6},
+      {{.Uploads = 12345}, 16, "CARRIER DROPS!:   00", 15},
+      {{.Uploads = 10000, .BadPasswords = 123456}, 16, "CARRIER DROPS!:   00", 17},
+      {{.BadPasswords = 1000}, 16, "CARRIER DROPS!:   00", 14},
+  };
+  for (const auto& c : cases) {
+    const BulletinScreen screen(Write(c.stats));
+    EXPECT_EQ(screen.ColumnOf(c.row, c.text), c.col) << c.text;
+  }
+}
+
+TEST_F(PlainBulletinTest, BbsNameIsCentred) {
+  const struct {
+    std::size_t length, spaces;
+  } cases[] = {{1, 40}, {2, 39}, {79, 1}, {80, 0}, {81, 0}, {255, 0}};
+  for (const auto& c : cases) {
+    const std::string name = test::LetterPattern(c.length, 'A');
+    config_.BbsName = name;
+    EXPECT_EQ(CrLfLines(Write())[2], std::string(c.spaces, ' ') + name) << c.length;
+  }
+}
+
+TEST_F(PlainBulletinTest, OperatorLineIsCutAt255Bytes) {
+  const std::string head = " YOuR SYSTeM OPeRaTOR(S): ";
+  const struct { std::size_t length, kept; } cases[] = {{1, 1}, {229, 229}, {230, 229}, {255, 229}};
+  for (const auto& c : cases) {
+    const std::string name = test::LetterPattern(c.length, 'a');
+    config_.SysOpName = name;
+    const std::string line = CrLfLines(Write())[11];
+    EXPECT_EQ(line, std::string(79, '\xC4') + head + name.substr(0, c.kept)) << c.length;
+  }
+}
+
+TEST_F(PlainBulletinTest, ReplacesTheAnsiBulletinOfTheSameName) {
+  config_.AnsiFile = config_.AsciiFile;
+  WriteAnsiBulletin(config_, {});
+  EXPECT_EQ(Write(), Golden("all_zero"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
+}
+
+// What the failure runs write: RunInProcess takes a plain function.
+LoadedConfig failing_config;
+
+TEST_F(PlainBulletinTest, FailuresStopWithTheRunTimeError) {
+  const struct {
+    const char* file;
+    void (*prepare)();
+    int code;
+  } cases[] = {
+      {"NOWHERE/BULL.ASC", [] {}, 3},
+      {"BULL.ASC",
+       [] {
+         test::WriteFile("BULL.ASC", "old");
+         test::MakeReadOnly("BULL.ASC");
+       },
+       5},
+      {"BULL.ASC", [] { fs::create_directory("BULL.ASC"); }, 5},
+      {"/dev/full", [] {}, 101},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::ScopedTempDir scratch;
+    c.prepare();
+    failing_config = test::BulletinConfig("John Doe", "The Example BBS", "BULL.ANS", c.file);
+    const test::Outcome outcome =
+        test::RunInProcess([](int, char**) { WriteAsciiBulletin(failing_config, {}); });
+    EXPECT_EQ(outcome.exit_code, c.code);
+    ASSERT_TRUE(outcome.run_error.has_value());
+    EXPECT_TRUE(test::IsRunErrorLine(*outcome.run_error, c.code)) << *outcome.run_error;
+    EXPECT_FALSE(test::IsRunErrorLine(*outcome.run_error, c.code + 1));
+    if (fs::is_regular_file("BULL.ASC")) {
+      EXPECT_EQ(ReadFile("BULL.ASC"), "old");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ks

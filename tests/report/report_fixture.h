@@ -1,0 +1,70 @@
+// What the program tests of ksumma share: a scratch BBS folder made the
+// current directory, the console on a test host, and KSUMMA.CFG written
+// from its fields.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+#include <string_view>
+
+#include "config_record.h"
+#include "console.h"
+#include "program.h"
+#include "run_sequence.h"
+#include "temp_dir.h"
+#include "test_host.h"
+#include "text_helpers.h"
+
+namespace ks::test {
+
+struct ConfigFields {
+  std::string SysOpName = "Dale Harmon";
+  std::string BbsName = "The Lighthouse BBS";
+  std::string LogDir = ".";
+  std::string AnsiFile = "BULLETIN.ANS";
+  std::string AsciiFile = "BULLETIN.ASC";
+};
+
+inline std::string ConfigBytes(const ConfigFields& f) {
+  ConfigRecord record;
+  record.IdText = "Configuration File for KSUMMA \x9D By Vardel";
+  record.SysOpName = f.SysOpName;
+  record.BbsName = f.BbsName;
+  record.LogDir = f.LogDir;
+  record.AnsiFile = f.AnsiFile;
+  record.AsciiFile = f.AsciiFile;
+  return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+}
+
+// `text` centred in `width` columns the way the screens centre it.
+inline std::string Centred(std::string_view text, int width = 80) {
+  const int spaces = (width - static_cast<int>(text.size())) / 2;
+  return std::string(spaces > 0 ? spaces : 0, ' ') + std::string(text);
+}
+
+// Each run needs its own TestHost (made before the run, so that the console
+// starts afresh); the fixture owns only the folder.
+class KsummaFixture : public ::testing::Test {
+ protected:
+  KsummaFixture() { unsetenv("KSUMMA_DRIVES"); }
+
+  void WriteConfig(const ConfigFields& fields = {}) {
+    WriteFile(dir_.path() / "KSUMMA.CFG", ConfigBytes(fields));
+  }
+  void WriteLog(std::string_view bytes) { WriteFile(dir_.path() / "CALLERS.LOG", bytes); }
+  bool Exists(const char* name) const { return std::filesystem::exists(dir_.path() / name); }
+
+  // Runs ksumma with the cursor hidden beforehand, so that a path that
+  // leaves the cursor shape alone can be told from one that sets it.
+  Outcome Run(std::vector<std::string> args = {}) {
+    CursorOff();
+    return RunInProcess(KsummaMain, std::move(args));
+  }
+  static bool CursorHidden() { return CurrentScreen().CursorHidden(); }
+
+  ScopedTempDir dir_;
+};
+
+}  // namespace ks::test

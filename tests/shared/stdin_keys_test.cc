@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string_view>
+#include <thread>
+
+#include "console.h"
+
+namespace ks {
+namespace {
+
+using namespace std::string_view_literals;
+
+// Standard input replaced by a pipe for the length of a test.
+class StdinKeysTest : public ::testing::Test {
+ protected:
+  StdinKeysTest() : saved_stdin_(dup(STDIN_FILENO)) { InitConsole(); }
+  ~StdinKeysTest() override {
+    if (writer_ >= 0) close(writer_);
+    dup2(saved_stdin_, STDIN_FILENO);
+    close(saved_stdin_);
+    StdinKeySource().Flush();
+    InitConsole();
+  }
+
+  // Makes `bytes` the input; the input ends after them unless `keep_open`.
+  void Feed(std::string_view bytes, bool keep_open = false) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    dup2(ends[0], STDIN_FILENO);
+    close(ends[0]);
+    if (keep_open) {
+      writer_ = ends[1];
+    } else {
+      close(ends[1]);
+    }
+  }
+
+  int saved_stdin_;
+  int writer_ = -1;
+};
+
+TEST_F(StdinKeysTest, BytesAndUtf8BecomeDosKeysAndTheEndPressesCtrlBreak) {
+  Feed(
+      "a\r\n\x7F\x1B"
+      "\xC3\xA9"            // é
+      "\xE2\x98\xBA"        // ☺ typed, not Ctrl+A: skipped
+      "\xE2\x82\xAC"        // € has no byte: skipped
+      "\x00\x85"            // an extended key: 0, then the scan code as it is
+      "\xFF"                // no UTF-8: skipped
+      "\xC3"                // a broken sequence is dropped ...
+      "b\xE2\x94\x80z"sv);  // ... without the key after it; then ─
+  const int expected[] = {'a', 13, 10, 8, 27, 0x82, 0, 0x85, 'b', 0xC4, 'z'};
+  for (int key : expected) EXPECT_EQ(StdinKeySource().ReadKey(), key);
+  EXPECT_FALSE(BreakPending());
+  EXPECT_EQ(StdinKeySource().ReadKey(), KeySource::kNoKey);
+  EXPECT_TRUE(BreakPending());
+}
+
+TEST_F(StdinKeysTest, APendingBreakComesBeforeTypedKeys) {
+  Feed("x");
+  RequestBreak();
+  EXPECT_EQ(StdinKeySource().ReadKey(), KeySource::kNoKey);
+  InitConsole();
+  EXPECT_EQ(StdinKeySource().ReadKey(), 'x');
+}
+
+TEST_F(StdinKeysTest, ABreakEndsAWaitForInput) {
+  Feed("", true);
+  std::thread signal([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    RequestStop(15);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(StdinKeySource().ReadKey(), KeySource::kNoKey);
+  signal.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_TRUE(StopPending());
+}
+
+}  // namespace
+}  // namespace ks
