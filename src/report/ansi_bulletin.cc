@@ -1,6 +1,5 @@
 #include "ansi_bulletin.h"
 
-#include <source_location>
 #include <span>
 #include <string>
 #include <string_view>
@@ -124,12 +123,12 @@ constexpr CountRow kActivityRows[] = {
 
 // One write to the bulletin, checked at once; the stop names the caller.
 void Put(TextWriter& out, std::string_view text,
-         std::source_location site = std::source_location::current()) {
+         CallSite site = CallSite::Here()) {
   CheckIo(out.Write(text), site);
 }
 
 void PutLn(TextWriter& out, std::string_view text,
-           std::source_location site = std::source_location::current()) {
+           CallSite site = CallSite::Here()) {
   CheckIo(out.WriteLn(text), site);
 }
 

@@ -203,8 +203,10 @@ void ShowProgressAfter(std::uint64_t lines) {
   while (count > 0) WriteProgress(LineNo(visible[--count]));
 }
 
-// Keeps row 14 live during the scan at a bounded rate, and acts on
-// Ctrl+Break there as the next progress text would.
+// Keeps row 14 live during the scan at a bounded rate. A Ctrl+Break is acted
+// on where the next line's progress text would meet it, at its first
+// character: the row keeps what the last update showed, as if the break had
+// come right after that line.
 class Progress {
  public:
   explicit Progress(bool per_line) : per_line_(per_line) {}
@@ -212,10 +214,7 @@ class Progress {
   bool per_line() const { return per_line_; }
 
   void Tick(std::uint64_t lines) {
-    if (BreakPending()) {
-      Show(lines);
-      WriteProgress(LineNo(lines));  // stops at its first character
-    }
+    if (BreakPending()) WriteProgress(LineNo(lines));  // ends the program
     const auto now = std::chrono::steady_clock::now();
     if (now < next_show_) return;
     Show(lines);

@@ -163,8 +163,8 @@ void AskToSave() {
   Halt(0);
 }
 
-}  // namespace
-
+// Shows the edit screen of menu entry 2-6 in its window, reads a new value
+// and stores it when it is not empty; the menu window is current afterwards.
 void EditField(int entry) {
   const EditScreen& screen = kEditScreens[entry - 2];
   Window(17, screen.top_row, 66, 20);
@@ -184,10 +184,13 @@ void EditField(int entry) {
   MenuWindow();
 }
 
-void Quit() {
+// The save prompt (only when something changed) and the closing screen.
+[[noreturn]] void Quit() {
   if (Setup().changed) AskToSave();
   CloseScreen();
 }
+
+}  // namespace
 
 void MenuLoop() {
   for (;;) {

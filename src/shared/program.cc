@@ -28,9 +28,9 @@ std::string RunErrorLine(int error, std::uint16_t segment, std::uint16_t offset)
   return line;
 }
 
-void RunError(int error, std::source_location site) {
-  pending_run_error = RunErrorLine(error, FileCode(site.file_name()),
-                                   static_cast<std::uint16_t>(site.line()));
+void RunError(int error, CallSite site) {
+  pending_run_error = RunErrorLine(error, FileCode(site.file),
+                                   static_cast<std::uint16_t>(site.line));
   Halt(error);
 }
 

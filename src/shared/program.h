@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <source_location>
 #include <string>
 
 namespace ks {
@@ -14,15 +13,25 @@ struct ProgramExit {
   int code;
 };
 
+// Where a checked operation stands in the source; taken at the call site by
+// default arguments, as std::source_location would be.
+struct CallSite {
+  const char* file;
+  unsigned line;
+  static constexpr CallSite Here(const char* file = __builtin_FILE(),
+                                 unsigned line = __builtin_LINE()) {
+    return {file, line};
+  }
+};
+
 [[noreturn]] void Halt(int code);
 
 // Stops with "Runtime error NNN at SSSS:OOOO." and the error number as exit
 // code. The location is fixed per call site.
-[[noreturn]] void RunError(int error,
-                           std::source_location site = std::source_location::current());
+[[noreturn]] void RunError(int error, CallSite site = CallSite::Here());
 
 // Stops with the run-time error report when error is not 0.
-inline void CheckIo(int error, std::source_location site = std::source_location::current()) {
+inline void CheckIo(int error, CallSite site = CallSite::Here()) {
   if (error != 0) RunError(error, site);
 }
 

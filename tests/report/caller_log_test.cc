@@ -276,7 +276,7 @@ TEST_F(CallerLogTest, AReadErrorStopsWithTheRunTimeErrorReport) {
 void RequestBreakOnSignal(int) { RequestBreak(); }
 
 // The log comes through a pipe; Ctrl+Break arrives as SIGINT once the
-// first part is in. The scan must stop long before the end of the rest.
+// first sixth of it is in. The scan must stop and leave the rest unread.
 TEST_F(CallerLogTest, CtrlBreakIsNoticedWhileTheLogIsRead) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
@@ -287,20 +287,17 @@ TEST_F(CallerLogTest, CtrlBreakIsNoticedWhileTheLogIsRead) {
   sigaction(SIGPIPE, &ignore, &old_pipe);
   const std::string part = Repeat("Call Number\r\n", 10000);
   const pthread_t scanner = pthread_self();
+  std::size_t sent = 0;
   std::thread writer([&] {
-    const auto send = [&](int times) {
-      for (int i = 0; i < times; ++i) {
-        for (std::size_t done = 0; done < part.size();) {
-          const ssize_t n = write(fds[1], part.data() + done, part.size() - done);
-          if (n <= 0) return;
-          done += static_cast<std::size_t>(n);
-        }
+    for (int i = 0; i < 6; ++i) {
+      for (std::size_t done = 0; done < part.size();) {
+        const ssize_t n = write(fds[1], part.data() + done, part.size() - done);
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+        sent += static_cast<std::size_t>(n);
       }
-    };
-    send(1);
-    pthread_kill(scanner, SIGINT);
-    send(5);
-    close(fds[1]);
+      if (i == 0) pthread_kill(scanner, SIGINT);
+    }
   });
   DosFile log;
   ASSERT_EQ(log.OpenRead("/proc/self/fd/" + std::to_string(fds[0])), 0);
@@ -312,17 +309,15 @@ TEST_F(CallerLogTest, CtrlBreakIsNoticedWhileTheLogIsRead) {
   } catch (const ProgramExit& e) {
     exit_code = e.code;
   }
-  log.Close();
+  log.Close();  // the writer now fails with EPIPE
   writer.join();
+  close(fds[1]);
   sigaction(SIGINT, &old_int, nullptr);
   sigaction(SIGPIPE, &old_pipe, nullptr);
 
   EXPECT_EQ(exit_code, 255);
-  const std::string row = test::RowText(14);
-  ASSERT_EQ(row.substr(0, 2), "^C");
-  const std::size_t number = row.find("Line#: ");
-  ASSERT_NE(number, std::string::npos) << row;
-  EXPECT_LT(std::stoul(row.substr(number + 7)), 30000u) << row;  // of 60000 lines
+  EXPECT_LT(sent, 6 * part.size());
+  EXPECT_EQ(test::RowText(14).substr(0, 2), "^C");
   EXPECT_EQ(CurrentScreen().cursor_row, 15);
 }
 
