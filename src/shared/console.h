@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "str255.h"
@@ -125,9 +126,11 @@ void SetTextAttr(std::uint8_t attr);
 void Write(char c);
 void Write(std::string_view text);
 inline void Write(const char* text) { Write(std::string_view(text)); }
+inline void Write(const std::string& text) { Write(std::string_view(text)); }
 inline void Write(const Str255& text) { Write(text.view()); }
 void WriteLn(std::string_view text = {});
 inline void WriteLn(const char* text) { WriteLn(std::string_view(text)); }
+inline void WriteLn(const std::string& text) { WriteLn(std::string_view(text)); }
 inline void WriteLn(const Str255& text) { WriteLn(text.view()); }
 void InsLine();
 

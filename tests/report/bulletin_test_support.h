@@ -36,20 +36,4 @@ inline std::vector<std::string> CrLfLines(std::string_view bytes) {
   return lines;
 }
 
-// Whether `line` is "Runtime error NNN at SSSS:OOOO." for error `code`, with
-// upper-case hexadecimal digits.
-inline bool IsRunErrorLine(std::string_view line, int code) {
-  char head[24];
-  std::snprintf(head, sizeof head, "Runtime error %03d at ", code);
-  const std::string_view expected_head = head;
-  if (line.size() != expected_head.size() + 10 || !line.starts_with(expected_head)) return false;
-  const std::string_view place = line.substr(expected_head.size());
-  for (std::size_t i = 0; i < place.size(); ++i) {
-    const char c = place[i];
-    const bool hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-    if (i == 4 ? c != ':' : i == 9 ? c != '.' : !hex) return false;
-  }
-  return true;
-}
-
 }  // namespace ks::test

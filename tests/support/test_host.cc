@@ -1,5 +1,7 @@
 #include "test_host.h"
 
+#include <cstdio>
+
 namespace ks::test {
 
 TestHost::TestHost() {
@@ -75,6 +77,20 @@ Outcome RunInProcess(ProgramBody body, std::vector<std::string> args) {
   }
   outcome.run_error = PendingRunErrorLine();
   return outcome;
+}
+
+bool IsRunErrorLine(std::string_view line, int code) {
+  char head[24];
+  std::snprintf(head, sizeof head, "Runtime error %03d at ", code);
+  const std::string_view expected_head = head;
+  if (line.size() != expected_head.size() + 10 || !line.starts_with(expected_head)) return false;
+  const std::string_view place = line.substr(expected_head.size());
+  for (std::size_t i = 0; i < place.size(); ++i) {
+    const char c = place[i];
+    const bool hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+    if (i == 4 ? c != ':' : i == 9 ? c != '.' : !hex) return false;
+  }
+  return true;
 }
 
 std::string RowText(int row) {

@@ -70,6 +70,10 @@ struct Outcome {
 // it ended. The console model keeps its final screen for inspection.
 Outcome RunInProcess(ProgramBody body, std::vector<std::string> args = {});
 
+// Whether `line` is "Runtime error NNN at SSSS:OOOO." for error `code`, with
+// upper-case hexadecimal digits.
+bool IsRunErrorLine(std::string_view line, int code);
+
 // Row `row` of the current screen as CP437 bytes, trailing blanks cut.
 std::string RowText(int row);
 // The whole screen's rows joined by '\n', trailing blanks and empty rows cut.
