@@ -75,6 +75,7 @@ bool ConfigSizeIsRight() {
 }  // namespace
 
 void KsummaMain(int argc, char** /*argv*/) {
+  // Before any look at KSUMMA.CFG, so that the usage screen needs none.
   if (argc > 1) ShowUsage();
   if (!FileExists(kConfigFileName)) RefuseMissingConfig();
   if (!ConfigSizeIsRight()) RefuseConfigSize();

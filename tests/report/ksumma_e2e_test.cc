@@ -8,12 +8,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <thread>
 
-#include "config_record.h"
-#include "temp_dir.h"
+#include "report_fixture.h"
 
 namespace ks {
 namespace {
@@ -49,15 +47,10 @@ std::string Ksumma() {
   return dir != nullptr ? std::string(dir) + "/ksumma" : "ksumma";
 }
 
-std::string Config(const std::string& ansi = "BULLETIN.ANS",
-                   const std::string& ascii = "BULLETIN.ASC") {
-  ConfigRecord record;
-  record.SysOpName = "Dale Harmon";
-  record.BbsName = "The Lighthouse BBS";
-  record.LogDir = ".";
-  record.AnsiFile = ansi;
-  record.AsciiFile = ascii;
-  return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+std::string Config(const std::string& ansi = "BULLETIN.ANS") {
+  test::ConfigFields fields;
+  fields.AnsiFile = ansi;
+  return test::ConfigBytes(fields);
 }
 
 const char kLog[] =
@@ -142,15 +135,13 @@ TEST_F(KsummaE2eTest, ABulletinInAMissingDirectoryStopsWithRuntimeError3) {
   ASSERT_FALSE(run.out.empty());
   std::string last = run.out.substr(0, run.out.size() - 1);
   last = last.substr(last.find_last_of('\n') + 1);
-  EXPECT_TRUE(std::regex_match(last, std::regex("Runtime error 003 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
-      << run.out;
+  EXPECT_TRUE(test::IsRunErrorLine(last, 3)) << run.out;
   EXPECT_EQ(run.out.back(), '\n');
   EXPECT_FALSE(fs::exists("BULLETIN.ASC"));
 }
 
 TEST_F(KsummaE2eTest, TheDemoRunsTheExampleBoard) {
-  const char* source = std::getenv("KSUMMA_SOURCE_DIR");
-  if (source == nullptr) source = KS_SOURCE_DIR;
+  const char* source = KS_SOURCE_DIR;
   const Result run = Shell("TMPDIR=" + Quote(dir_.path().string()) + " " +
                            Quote(std::string(source) + "/scripts/demo") + " " + Quote(Ksumma()) +
                            " </dev/null 2>&1");

@@ -1,6 +1,6 @@
 // What the program tests of ksumma share: a scratch BBS folder made the
-// current directory, the console on a test host, and KSUMMA.CFG written
-// from its fields.
+// current directory, KSUMMA.CFG written from its fields, and a run of the
+// program with the cursor hidden beforehand.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -42,6 +42,13 @@ inline std::string ConfigBytes(const ConfigFields& f) {
 inline std::string Centred(std::string_view text, int width = 80) {
   const int spaces = (width - static_cast<int>(text.size())) / 2;
   return std::string(spaces > 0 ? spaces : 0, ' ') + std::string(text);
+}
+
+// How often `piece` occurs in `text`.
+inline int Occurrences(std::string_view text, std::string_view piece) {
+  int n = 0;
+  for (std::size_t at = text.find(piece); at != text.npos; at = text.find(piece, at + 1)) ++n;
+  return n;
 }
 
 // Each run needs its own TestHost (made before the run, so that the console

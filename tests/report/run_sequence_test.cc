@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 
 #include "credits.h"
 #include "load_config.h"
@@ -126,14 +125,10 @@ TEST_F(RunSequenceTest, ARecordAsTheUtilityCreatesItCountsAsIncomplete) {
   }
 }
 
-TEST_F(RunSequenceTest, LogPathPutsOneBackslashBeforeTheLogName) {
+TEST_F(RunSequenceTest, LogPathIsCutAt255Characters) {
   struct Case {
     std::string log_dir, log_path;
   } cases[] = {
-      {"C:\\TRIBBS", "C:\\TRIBBS\\CALLERS.LOG"},
-      {"C:\\TRIBBS\\", "C:\\TRIBBS\\CALLERS.LOG"},
-      {"C:", "C:\\CALLERS.LOG"},
-      {"C:\\TRIBBS/", "C:\\TRIBBS/\\CALLERS.LOG"},
       {".", ".\\CALLERS.LOG"},
       {std::string(243, 'D') + "\\", std::string(243, 'D') + "\\CALLERS.LOG"},  // 255
       {std::string(244, 'D'), std::string(244, 'D') + "\\CALLERS.LO"},
@@ -146,10 +141,19 @@ TEST_F(RunSequenceTest, LogPathPutsOneBackslashBeforeTheLogName) {
 }
 
 TEST_F(RunSequenceTest, AMissingLogStillWritesBothBulletinsWithZeros) {
-  for (const char* log_dir : {"C:\\TRIBBS", "C:\\TRIBBS\\", "C:", "C:\\TRIBBS/"}) {
-    SCOPED_TRACE(log_dir);
+  struct Case {
+    const char* log_dir;
+    const char* log_path;
+  } cases[] = {
+      {"C:\\TRIBBS", "C:\\TRIBBS\\CALLERS.LOG"},
+      {"C:\\TRIBBS\\", "C:\\TRIBBS\\CALLERS.LOG"},
+      {"C:", "C:\\CALLERS.LOG"},                    // the root of drive C
+      {"C:\\TRIBBS/", "C:\\TRIBBS/\\CALLERS.LOG"},  // only a backslash separates
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.log_dir);
     ConfigFields config;
-    config.LogDir = log_dir;
+    config.LogDir = c.log_dir;
     WriteConfig(config);
     WriteLog("Call Number 1 at 14400 baud\r\n");  // in the current directory, not on C:
     fs::remove(dir_.path() / "BULLETIN.ANS");
@@ -157,7 +161,7 @@ TEST_F(RunSequenceTest, AMissingLogStillWritesBothBulletinsWithZeros) {
     test::TestHost host;
     const test::Outcome out = Run();
     EXPECT_EQ(out.exit_code, 0);
-    EXPECT_EQ(test::ScreenDump(), "\n" + Centred(LogPath(log_dir).str() + " Was NOT Found!") +
+    EXPECT_EQ(test::ScreenDump(), "\n" + Centred(std::string(c.log_path) + " Was NOT Found!") +
                                       "\n" + Centred("Resetting ALL Values to 0..") + "\n\n" +
                                       Centred("Writing ANSi File!") + "\n\n" +
                                       Centred("Writing ASCii File!") + "\n\n" +
@@ -170,12 +174,8 @@ TEST_F(RunSequenceTest, AMissingLogStillWritesBothBulletinsWithZeros) {
     const std::string ansi = test::ReadFile(dir_.path() / "BULLETIN.ANS");
     const std::string plain = test::ReadFile(dir_.path() / "BULLETIN.ASC");
     // Every one of the 23 count fields reads "  00".
-    auto count = [](const std::string& text, const std::regex& field) {
-      return std::distance(std::sregex_iterator(text.begin(), text.end(), field),
-                           std::sregex_iterator());
-    };
-    EXPECT_EQ(count(ansi, std::regex("m  00")), 23);
-    EXPECT_EQ(count(plain, std::regex(":   00")), 23);
+    EXPECT_EQ(test::Occurrences(ansi, "m  00"), 23);
+    EXPECT_EQ(test::Occurrences(plain, ":   00"), 23);
   }
 }
 
@@ -208,10 +208,7 @@ TEST_F(RunSequenceTest, AFailedBulletinStopsTheRunWithTheErrorNumber) {
     const test::Outcome out = Run();
     EXPECT_EQ(out.exit_code, c.error);
     ASSERT_TRUE(out.run_error.has_value());
-    EXPECT_TRUE(
-        std::regex_match(*out.run_error, std::regex("Runtime error 00" + std::to_string(c.error) +
-                                                    " at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
-        << *out.run_error;
+    EXPECT_TRUE(test::IsRunErrorLine(*out.run_error, c.error)) << *out.run_error;
     EXPECT_TRUE(CursorHidden());  // left as the run had it
     EXPECT_EQ(fs::exists("BULLETIN.ANS"), c.ansi_written);
     EXPECT_FALSE(fs::exists("BULLETIN.ASC"));

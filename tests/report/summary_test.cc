@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <functional>
-#include <regex>
 
 #include "credits.h"
 #include "report_fixture.h"
@@ -169,26 +169,39 @@ TEST_F(SummaryTest, ACompleteRunListsTheFiguresWritesBothBulletinsAndClearsTheSc
             std::string::npos);
 }
 
+// The figure a summary line shows ("There's been n ..." or "... BPS: n").
+std::string FigureOf(const std::string& line) {
+  const std::string there = "There's been ";
+  if (line.rfind(there, 0) == 0)
+    return line.substr(there.size(), line.find(' ', there.size()) - there.size());
+  const std::size_t bps = line.find(" BPS: ");
+  return bps == std::string::npos ? "" : line.substr(bps + 6);
+}
+
 TEST_F(SummaryTest, FiguresAreShownInFullFromZeroToBeyondSixteenBits) {
+  const std::string calls_at_26400 = Lines(70000, "Call Number 1 at 26400 baud");
   struct Case {
-    std::string log;
-    std::regex line;
-    int lines;
+    const std::string& log;
+    int zeros;
+    std::vector<std::string> shown;
   } cases[] = {
-      {"", std::regex("There's been 0 .*|\\d+ +BPS: 0"), 24},
-      {Lines(70000, "Call Number 1 at 26400 baud"),
-       std::regex("There's been 70000 (Calls to the System|BBS Callers)\\.\\.\\."), 2},
-      {Lines(70000, "Call Number 1 at 26400 baud"), std::regex("There's been 0 .*|\\d+ +BPS: 0"),
-       22},
+      {"", 24, {}},
+      // No speed line for 26400: every speed shows 0.
+      {calls_at_26400,
+       22,
+       {"There's been 70000 Calls to the System...", "There's been 70000 BBS Callers..."}},
   };
   for (const Case& c : cases) {
     WriteConfig();
     WriteLog(c.log);
     SummaryHost host;
     EXPECT_EQ(Run().exit_code, 0);
-    int matching = 0;
-    for (const std::string& line : host.transcript) matching += std::regex_match(line, c.line);
-    EXPECT_EQ(matching, c.lines);
+    int zeros = 0;
+    for (const std::string& line : host.transcript) zeros += FigureOf(line) == "0";
+    EXPECT_EQ(zeros, c.zeros);
+    for (const std::string& line : c.shown) {
+      EXPECT_EQ(std::count(host.transcript.begin(), host.transcript.end(), line), 1) << line;
+    }
     EXPECT_EQ(host.transcript.back(), Centred("Done!", 48));
     EXPECT_TRUE(fs::exists(dir_.path() / "BULLETIN.ANS"));
     EXPECT_TRUE(fs::exists(dir_.path() / "BULLETIN.ASC"));
