@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "bulletin_file.h"
 #include "credits.h"
 #include "program.h"
 #include "text_helpers.h"
@@ -62,15 +63,6 @@ constexpr std::string_view kOperatorTail = "\x1b[0m";
 constexpr std::string_view kCreditHead = "  \xB3\x1b[30m\xDE\x1b[44m";
 constexpr std::string_view kCreditTail = "\x1b[30;40m\xDD\x1b[0;34m\xB3";
 
-constexpr bool kOpen = false;
-constexpr bool kLineEnd = true;
-
-struct CountRow {
-  std::string_view label;
-  std::uint32_t CallStats::*count;
-  bool line_end;
-};
-
 // Each label moves the cursor to its count's column: the speed counts stand
 // in columns 24, 40, 56 and 72.
 constexpr CountRow kSpeedRows[] = {
@@ -121,17 +113,6 @@ constexpr CountRow kActivityRows[] = {
      kLineEnd},
 };
 
-// One write to the bulletin, checked at once; the stop names the caller.
-void Put(TextWriter& out, std::string_view text,
-         CallSite site = CallSite::Here()) {
-  CheckIo(out.Write(text), site);
-}
-
-void PutLn(TextWriter& out, std::string_view text,
-           CallSite site = CallSite::Here()) {
-  CheckIo(out.WriteLn(text), site);
-}
-
 std::string BorderText(const Border& border) {
   std::string text(border.begin);
   for (const Run& run : border.runs) {
@@ -140,17 +121,6 @@ std::string BorderText(const Border& border) {
   }
   text += border.end;
   return text;
-}
-
-void WriteCountRows(TextWriter& out, std::span<const CountRow> rows, const CallStats& stats) {
-  for (const CountRow& row : rows) {
-    Put(out, row.label);
-    if (row.line_end) {
-      WriteAnsiCountLn(out, stats.*row.count);
-    } else {
-      WriteAnsiCount(out, stats.*row.count);
-    }
-  }
 }
 
 std::string CreditLine() {
@@ -167,34 +137,33 @@ Str255 AnsiCountField(std::uint32_t value) {
   return Str255(prefix) + IntText(value);
 }
 
-void WriteAnsiCount(TextWriter& bulletin, std::uint32_t value) {
-  Put(bulletin, AnsiCountField(value).view());
+void WriteAnsiCount(BulletinFile& bulletin, std::uint32_t value) {
+  bulletin.Put(AnsiCountField(value).view());
 }
 
-void WriteAnsiCountLn(TextWriter& bulletin, std::uint32_t value) {
-  PutLn(bulletin, AnsiCountField(value).view());
+void WriteAnsiCountLn(BulletinFile& bulletin, std::uint32_t value) {
+  bulletin.PutLn(AnsiCountField(value).view());
 }
 
 void WriteAnsiBulletin(const LoadedConfig& config, const CallStats& stats) {
-  TextWriter out;
-  CheckIo(out.Create(config.AnsiFile.view()));
-  PutLn(out, "@CLS@");
-  Put(out, BorderText(kTopBorder));
-  Put(out, (Str255(kTitleHead) + DateText() + kTitleTail).view());
-  PutLn(out, BorderText(kTitleBottom));
-  PutLn(out, Center(Str255(kBbsNameColour) + config.BbsName, 90).view());
-  Put(out, BorderText(kMainRule));
-  WriteCountRows(out, kSpeedRows, stats);
-  Put(out, BorderText(kSpeedRule));
-  WriteCountRows(out, kActivityRows, stats);
-  Put(out, BorderText(kMainRule));
-  PutLn(out, (Str255(kOperatorHead) + config.SysOpName + kOperatorTail).view());
-  Put(out, BorderText(kMainRule));
-  Put(out, BorderText(kCreditTop));
-  Put(out, CreditLine());
-  PutLn(out, BorderText(kCreditBottom));
-  Put(out, Center("@PAUSE@", 80).view());
-  CheckIo(out.Close());
+  BulletinFile out(config.AnsiFile);
+  out.PutLn("@CLS@");
+  out.Put(BorderText(kTopBorder));
+  out.Put((Str255(kTitleHead) + DateText() + kTitleTail).view());
+  out.PutLn(BorderText(kTitleBottom));
+  out.PutLn(Center(Str255(kBbsNameColour) + config.BbsName, 90).view());
+  out.Put(BorderText(kMainRule));
+  WriteCountRows(out, kSpeedRows, stats, WriteAnsiCount, WriteAnsiCountLn);
+  out.Put(BorderText(kSpeedRule));
+  WriteCountRows(out, kActivityRows, stats, WriteAnsiCount, WriteAnsiCountLn);
+  out.Put(BorderText(kMainRule));
+  out.PutLn((Str255(kOperatorHead) + config.SysOpName + kOperatorTail).view());
+  out.Put(BorderText(kMainRule));
+  out.Put(BorderText(kCreditTop));
+  out.Put(CreditLine());
+  out.PutLn(BorderText(kCreditBottom));
+  out.Put(Center("@PAUSE@", 80).view());
+  out.Close();
 }
 
 }  // namespace ks

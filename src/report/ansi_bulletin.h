@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "bulletin_file.h"
 #include "call_stats.h"
 #include "dos_files.h"
 #include "loaded_config.h"
@@ -25,8 +26,8 @@ void WriteAnsiBulletin(const LoadedConfig& config, const CallStats& stats);
 Str255 AnsiCountField(std::uint32_t value);
 
 // Writes the count field of `value` to the open bulletin; any failure stops.
-void WriteAnsiCount(TextWriter& bulletin, std::uint32_t value);
+void WriteAnsiCount(BulletinFile& bulletin, std::uint32_t value);
 // As WriteAnsiCount, then a line end.
-void WriteAnsiCountLn(TextWriter& bulletin, std::uint32_t value);
+void WriteAnsiCountLn(BulletinFile& bulletin, std::uint32_t value);
 
 }  // namespace ks

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "bulletin_file.h"
 #include "credits.h"
 #include "program.h"
 #include "text_helpers.h"
@@ -15,15 +16,6 @@ constexpr std::string_view kTitleHead =
     " \xB3\xDE KSUMMA!! v1.00 *        TriBBS Statistics Report        * For: ";
 constexpr std::string_view kTitleTail = " \xDD\xB3";
 constexpr std::string_view kOperatorHead = " YOuR SYSTeM OPeRaTOR(S): ";
-
-constexpr bool kOpen = false;
-constexpr bool kLineEnd = true;
-
-struct CountRow {
-  std::string_view label;
-  std::uint32_t CallStats::*count;
-  bool line_end;
-};
 
 // The speed counts stand in columns 24, 40, 56 and 72.
 constexpr CountRow kSpeedRows[] = {
@@ -58,31 +50,9 @@ constexpr CountRow kActivityRows[] = {
     {"                CARRIER DROPS!: ", &CallStats::CarrierDrops, kLineEnd},
 };
 
-// One write to the bulletin, checked at once; the stop names the caller.
-void Put(TextWriter& out, std::string_view text,
-         CallSite site = CallSite::Here()) {
-  CheckIo(out.Write(text), site);
-}
-
-void PutLn(TextWriter& out, std::string_view text,
-           CallSite site = CallSite::Here()) {
-  CheckIo(out.WriteLn(text), site);
-}
-
 // `begin`, `dashes` times "─", `end`.
 std::string Line(std::string_view begin, std::size_t dashes, std::string_view end) {
   return std::string(begin) + std::string(dashes, '\xC4') + std::string(end);
-}
-
-void WriteCountRows(TextWriter& out, std::span<const CountRow> rows, const CallStats& stats) {
-  for (const CountRow& row : rows) {
-    Put(out, row.label);
-    if (row.line_end) {
-      WriteAsciiCountLn(out, stats.*row.count);
-    } else {
-      WriteAsciiCount(out, stats.*row.count);
-    }
-  }
 }
 
 }  // namespace
@@ -92,35 +62,34 @@ Str255 AsciiCountField(std::uint32_t value) {
   return Str255(prefix) + IntText(value);
 }
 
-void WriteAsciiCount(TextWriter& bulletin, std::uint32_t value) {
-  Put(bulletin, AsciiCountField(value).view());
+void WriteAsciiCount(BulletinFile& bulletin, std::uint32_t value) {
+  bulletin.Put(AsciiCountField(value).view());
 }
 
-void WriteAsciiCountLn(TextWriter& bulletin, std::uint32_t value) {
-  PutLn(bulletin, AsciiCountField(value).view());
+void WriteAsciiCountLn(BulletinFile& bulletin, std::uint32_t value) {
+  bulletin.PutLn(AsciiCountField(value).view());
 }
 
 void WriteAsciiBulletin(const LoadedConfig& config, const CallStats& stats) {
   const std::string rule = Line("", 79, "");
-  TextWriter out;
-  CheckIo(out.Create(config.AsciiFile.view()));
-  PutLn(out, "@CLS@");
-  Put(out, Line("\xDA", 77, "\xBF"));
-  Put(out, (Str255(kTitleHead) + DateText() + kTitleTail).view());
-  PutLn(out, Line(" \xC0", 77, "\xD9"));
-  PutLn(out, Center(config.BbsName, 81).view());
-  Put(out, rule);
-  WriteCountRows(out, kSpeedRows, stats);
-  Put(out, rule);
-  WriteCountRows(out, kActivityRows, stats);
-  Put(out, rule);
-  PutLn(out, (Str255(kOperatorHead) + config.SysOpName).view());
-  Put(out, rule);
-  Put(out, Line("  \xDA", 76, "\xBF"));
-  Put(out, "  \xB3\xDE" + std::string(kBulletinCredit) + "\xDD\xB3");
-  PutLn(out, Line("  \xC0", 76, "\xD9"));
-  Put(out, Center("@PAUSE@", 80).view());
-  CheckIo(out.Close());
+  BulletinFile out(config.AsciiFile);
+  out.PutLn("@CLS@");
+  out.Put(Line("\xDA", 77, "\xBF"));
+  out.Put((Str255(kTitleHead) + DateText() + kTitleTail).view());
+  out.PutLn(Line(" \xC0", 77, "\xD9"));
+  out.PutLn(Center(config.BbsName, 81).view());
+  out.Put(rule);
+  WriteCountRows(out, kSpeedRows, stats, WriteAsciiCount, WriteAsciiCountLn);
+  out.Put(rule);
+  WriteCountRows(out, kActivityRows, stats, WriteAsciiCount, WriteAsciiCountLn);
+  out.Put(rule);
+  out.PutLn((Str255(kOperatorHead) + config.SysOpName).view());
+  out.Put(rule);
+  out.Put(Line("  \xDA", 76, "\xBF"));
+  out.Put("  \xB3\xDE" + std::string(kBulletinCredit) + "\xDD\xB3");
+  out.PutLn(Line("  \xC0", 76, "\xD9"));
+  out.Put(Center("@PAUSE@", 80).view());
+  out.Close();
 }
 
 }  // namespace ks

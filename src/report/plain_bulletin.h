@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "bulletin_file.h"
 #include "call_stats.h"
 #include "dos_files.h"
 #include "loaded_config.h"
@@ -24,8 +25,8 @@ void WriteAsciiBulletin(const LoadedConfig& config, const CallStats& stats);
 Str255 AsciiCountField(std::uint32_t value);
 
 // Writes the count field of `value` to the open bulletin; any failure stops.
-void WriteAsciiCount(TextWriter& bulletin, std::uint32_t value);
+void WriteAsciiCount(BulletinFile& bulletin, std::uint32_t value);
 // As WriteAsciiCount, then a line end.
-void WriteAsciiCountLn(TextWriter& bulletin, std::uint32_t value);
+void WriteAsciiCountLn(BulletinFile& bulletin, std::uint32_t value);
 
 }  // namespace ks
