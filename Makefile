@@ -32,3 +32,9 @@ FUZZ_SECONDS ?= 60
 fuzz:
 	./scripts/install-deps fuzz
 	./scripts/fuzz $(FUZZ_SECONDS)
+
+# The caller-log scan benchmark: Release build in build-bench/, a 1 GiB log
+# made once in bench/data/, the figures and their targets. Not part of test.
+.PHONY: bench
+bench:
+	./bench/run

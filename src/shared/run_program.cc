@@ -22,8 +22,12 @@ namespace {
 extern "C" void OnBreakSignal(int) { RequestBreak(); }
 extern "C" void OnStopSignal(int signal_number) { RequestStop(signal_number); }
 
-// Without SA_RESTART, so that a blocking read or sleep returns at once.
+// Without SA_RESTART, so that a blocking read or sleep returns at once. A
+// signal that whoever started the program ignores (nohup, a shell's
+// background job) stays ignored.
 void Catch(int signal_number, void (*handler)(int)) {
+  struct sigaction current {};
+  if (sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) return;
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);

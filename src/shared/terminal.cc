@@ -5,6 +5,9 @@
 #include "terminal.h"
 
 #include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -356,6 +359,13 @@ bool Terminal::NextInput(wint_t* c, bool* key_code) {
   return true;
 }
 
+// Whether the terminal has gone away (hung up, its window closed): reading
+// it then fails at once, and no key can ever come.
+bool TerminalGone() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  return poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 int Terminal::ReadKey() {
   if (!queued_.empty()) {
     const int key = queued_.front();
@@ -366,7 +376,12 @@ int Terminal::ReadKey() {
     if (BreakPending()) return kNoKey;
     wint_t c = 0;
     bool key_code = false;
-    if (!NextInput(&c, &key_code)) continue;  // timed out, or interrupted by a signal
+    // No input: it timed out, a signal came, or the terminal is gone, which
+    // ends the program as a hangup does.
+    if (!NextInput(&c, &key_code)) {
+      if (TerminalGone()) RequestStop(SIGHUP);
+      continue;
+    }
     int key = -1;
     if (key_code && c == KEY_RESIZE) {
       repaint_all_ = true;

@@ -11,7 +11,7 @@
 
 #include "caller_log.h"
 #include "console.h"
-#include "log_filter.h"
+#include "log_scan.h"
 #include "reference_scanner.h"
 #include "temp_dir.h"
 #include "test_host.h"

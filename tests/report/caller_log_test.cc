@@ -148,6 +148,7 @@ TEST_F(CallerLogTest, LinesEndAtCrAndTheLogAtCtrlZ) {
       {"CR alone ends a line", "\r\r\r", 3, {}},
       {"last line without a line end", "Loss of carrier\r\nCall Number", 2,
        {{&CallStats::CarrierDrops, 1}, {&CallStats::Calls, 1}}},
+      {"a last line of one byte", "\r\nx", 2, {}},
       {"a second LF starts the next line", "Call Number\r\n\nCall Number\r\n", 2,
        {{&CallStats::Calls, 2}}},
       {"an LF alone is a byte of the line", "Call\nNumber\r\n", 1, {}},
@@ -289,15 +290,16 @@ TEST_F(CallerLogTest, CtrlBreakIsNoticedWhileTheLogIsRead) {
   const pthread_t scanner = pthread_self();
   std::size_t sent = 0;
   std::thread writer([&] {
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 6 && sent == i * part.size(); ++i) {
       for (std::size_t done = 0; done < part.size();) {
         const ssize_t n = write(fds[1], part.data() + done, part.size() - done);
-        if (n <= 0) return;
+        if (n <= 0) break;
         done += static_cast<std::size_t>(n);
         sent += static_cast<std::size_t>(n);
       }
       if (i == 0) pthread_kill(scanner, SIGINT);
     }
+    close(fds[1]);  // a scan that missed the break reads to the end
   });
   DosFile log;
   ASSERT_EQ(log.OpenRead("/proc/self/fd/" + std::to_string(fds[0])), 0);
@@ -311,7 +313,6 @@ TEST_F(CallerLogTest, CtrlBreakIsNoticedWhileTheLogIsRead) {
   }
   log.Close();  // the writer now fails with EPIPE
   writer.join();
-  close(fds[1]);
   sigaction(SIGINT, &old_int, nullptr);
   sigaction(SIGPIPE, &old_pipe, nullptr);
 

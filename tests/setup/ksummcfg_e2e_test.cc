@@ -4,16 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <thread>
 
 #include "record_image.h"
 #include "temp_dir.h"
+#include "tmux_session.h"
 
 namespace ks {
 namespace {
@@ -21,77 +18,23 @@ namespace {
 namespace fs = std::filesystem;
 using test::ReadFile;
 
-std::string Output(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  pclose(pipe);
-  return out;
+test::PaneSetup KsummcfgSetup(const fs::path& dir, const fs::path& program, bool hold) {
+  test::PaneSetup setup;
+  setup.dir = dir;
+  setup.command = test::Quote(program.string());
+  setup.hold = hold;
+  return setup;
 }
 
-bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
-
-fs::path BinDir() {
-  const char* dir = std::getenv("KSUMMA_BIN_DIR");
-  return dir != nullptr ? fs::path(dir) : fs::current_path();
-}
-
-// Single-quotes `text` for sh.
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-// One tmux server on its own socket in the test's folder, killed when the
-// test ends. The program runs under sh, which records the terminal settings
-// before and after it and its exit code, then keeps the pane open.
-class TmuxSession {
+// ksummcfg in a pane of 80 x 25 cells, started in `dir`.
+class KsummcfgPane : public test::TmuxSession {
  public:
-  TmuxSession(const fs::path& dir, const fs::path& program)
-      : dir_(dir), socket_((dir / "tmux.socket").string()) {
-    test::WriteFile(dir / "tmux.conf", "set -g status off\n");
-    const std::string script = "trap : INT; stty -a > stty.before; " + Quote(program.string()) +
-                               "; echo $? > exit.code; stty -a > stty.after; sleep 600";
-    Tmux("-f " + Quote((dir / "tmux.conf").string()) + " new-session -d -x 80 -y 25 -c " +
-         Quote(dir.string()) + " " + Quote("sh -c " + Quote(script)));
-  }
-  ~TmuxSession() { Tmux("kill-server"); }
+  KsummcfgPane(const fs::path& dir, const fs::path& program, bool hold = false)
+      : TmuxSession(KsummcfgSetup(dir, program, hold)) {}
 
-  void Keys(const std::string& keys) { Tmux("send-keys " + keys); }
-  void Type(const std::string& text) { Tmux("send-keys -l " + Quote(text)); }
-  std::string Screen(bool colours = false) {
-    return Output(Command(colours ? "capture-pane -p -e" : "capture-pane -p"));
-  }
-
-  // Polls the screen until `text` shows, for up to 10 seconds.
-  bool WaitFor(const std::string& text) {
-    return Poll([&] { return Screen().find(text) != std::string::npos; });
-  }
+  std::string Screen(bool colours = false) const { return Capture(colours); }
   // The program's exit code once it has ended, -1 if it does not end.
-  int ExitCode() {
-    if (!Poll([&] { return fs::exists(dir_ / "stty.after"); })) return -1;
-    return std::stoi(ReadFile(dir_ / "exit.code"));
-  }
-
- private:
-  static bool Poll(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-  }
-  std::string Command(const std::string& args) {
-    return "tmux -S " + Quote(socket_) + " " + args + " 2>/dev/null";
-  }
-  void Tmux(const std::string& args) { (void)!std::system(Command(args).c_str()); }
-
-  fs::path dir_;
-  std::string socket_;
+  int ExitCode() const { return WaitForExit().value_or(-1); }
 };
 
 constexpr char kMenuTop[] = "Quit KSUMMCFG.EXE";
@@ -99,8 +42,8 @@ constexpr char kMenuTop[] = "Quit KSUMMCFG.EXE";
 class KsummcfgE2eTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-    program_ = BinDir() / "ksummcfg";
+    if (!test::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    program_ = test::BinDir() / "ksummcfg";
     ASSERT_TRUE(fs::exists(program_)) << program_;
   }
   fs::path program_;
@@ -120,7 +63,7 @@ TEST_F(KsummcfgE2eTest, SetsEveryFieldSavesAndDrivesKsumma) {
       "Enter New SysOp Name:", "Enter Your BBS Name:", "Path to Where CALLERS.LOG Can Be Found:",
       "Path & Name of ANSi File:", "Path & Name of ASCii File:"};
 
-  TmuxSession tmux(dir.path(), program_);
+  KsummcfgPane tmux(dir.path(), program_);
   ASSERT_TRUE(tmux.WaitFor(kMenuTop)) << tmux.Screen();
   for (int i = 0; i < 5; ++i) {
     tmux.Keys("Down Enter");
@@ -147,11 +90,11 @@ TEST_F(KsummcfgE2eTest, SetsEveryFieldSavesAndDrivesKsumma) {
       ReadFile(dir.path() / "KSUMMA.CFG"),
       test::RecordImage({test::kNewIdText, values[0], values[1], values[2], values[3], values[4]}));
 
-  const fs::path ksumma = BinDir() / "ksumma";
+  const fs::path ksumma = test::BinDir() / "ksumma";
   if (!fs::exists(ksumma)) GTEST_SKIP() << "ksumma is not built; the record was checked";
-  const int status = std::system(
-      ("cd " + Quote(folder) + " && " + Quote(ksumma.string()) + " </dev/null >ksumma.out 2>&1")
-          .c_str());
+  const int status = std::system(("cd " + test::Quote(folder) + " && " +
+                                  test::Quote(ksumma.string()) + " </dev/null >ksumma.out 2>&1")
+                                     .c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir.path() / "ksumma.out");
   for (const char* bulletin : {"BULL.ANS", "BULL.ASC"}) {
@@ -165,7 +108,8 @@ TEST_F(KsummcfgE2eTest, SetsEveryFieldSavesAndDrivesKsumma) {
 
 TEST_F(KsummcfgE2eTest, CtrlCInTheMenuSavesNothingAndLeavesTheTerminalSane) {
   test::ScopedTempDir dir;
-  TmuxSession tmux(dir.path(), program_);
+  KsummcfgPane tmux(dir.path(), program_, /*hold=*/true);
+  ASSERT_TRUE(tmux.Start()) << tmux.Screen();
   ASSERT_TRUE(tmux.WaitFor(kMenuTop)) << tmux.Screen();
   tmux.Keys("Down Enter");
   ASSERT_TRUE(tmux.WaitFor("Enter New SysOp Name:")) << tmux.Screen();
@@ -176,6 +120,8 @@ TEST_F(KsummcfgE2eTest, CtrlCInTheMenuSavesNothingAndLeavesTheTerminalSane) {
   EXPECT_EQ(tmux.ExitCode(), 255) << tmux.Screen();
   EXPECT_TRUE(tmux.WaitFor("^C"));
   EXPECT_EQ(ReadFile(dir.path() / "stty.after"), ReadFile(dir.path() / "stty.before"));
+  EXPECT_TRUE(tmux.WaitFor(test::TmuxSession::ExitLine(255)));
+  EXPECT_EQ(tmux.Modes(), tmux.ModesBefore());
   EXPECT_EQ(ReadFile(dir.path() / "KSUMMA.CFG"), test::NewFileImage());
 }
 

@@ -1,0 +1,355 @@
+#include "log_scan.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define KS_X86_SCANS 1
+#include <immintrin.h>
+#endif
+
+namespace ks {
+namespace {
+
+// Bit i stands for byte i of a 64-byte chunk.
+struct ChunkMasks {
+  std::uint64_t line_ends = 0;
+  std::uint64_t ctrl_z = 0;
+  std::uint64_t starts = 0;  // places where a text may start
+};
+
+// `yes` when `when`, else `no`, without a branch: these choices follow the
+// bytes, and a mispredicted branch costs more than the work.
+template <class T>
+inline T Choose(bool when, T yes, T no) {
+  return static_cast<T>(no ^ ((no ^ yes) & (T{0} - static_cast<T>(when))));
+}
+
+// Keeps the compiler from reasoning about `value`, and so from turning
+// straight-line code back into branches on it.
+template <class T>
+inline void HideValue(T& value) {
+#if defined(__GNUC__)
+  asm("" : "+r"(value));
+#endif
+}
+
+inline std::uint64_t Load64(const std::uint8_t* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+inline const Slot& SlotFor(const std::uint8_t* p) {
+  return kSlotTable[SlotOf(Load64(p) & kKeyMask, kSlotMultiplier)];
+}
+
+// What a place agrees with, from the bits of its bytes equal to the slot's:
+// bit 1 the slot's whole text, bit 0 the longer text's last byte after it.
+inline unsigned AgreeFromEqual(std::uint32_t equal, const Slot& slot) {
+  return static_cast<unsigned>((equal & slot.mask) == slot.mask) << 1 |
+         ((equal >> slot.length) & 1);
+}
+
+// --- The kernels: the filter of a chunk and the test of a place ----------------
+
+// The filter's tables joined per byte value.
+constexpr auto kByteGroups = [] {
+  std::array<std::array<std::uint8_t, 256>, kFilterBytes> t{};
+  for (int j = 0; j < kFilterBytes; ++j) {
+    for (int b = 0; b < 256; ++b) t[j][b] = kNibbles.lo[j][b & 15] & kNibbles.hi[j][b >> 4];
+  }
+  return t;
+}();
+
+struct PortableKernel {
+  static ChunkMasks Filter(const std::uint8_t* p) {
+    ChunkMasks m;
+    for (unsigned i = 0; i < 64; ++i) {
+      m.line_ends |= static_cast<std::uint64_t>(p[i] == '\r') << i;
+      m.ctrl_z |= static_cast<std::uint64_t>(p[i] == 26) << i;
+      const bool start =
+          (kByteGroups[0][p[i]] & kByteGroups[1][p[i + 1]] & kByteGroups[2][p[i + 2]]) != 0;
+      m.starts |= static_cast<std::uint64_t>(start) << i;
+    }
+    return m;
+  }
+  static unsigned Agree(const std::uint8_t* p, const Slot& slot) {
+    const WordMasks& masks = kSlotWordMasks[static_cast<std::size_t>(&slot - kSlotTable.data())];
+    std::uint64_t differ = 0;
+    for (std::size_t w = 0; w < masks.size(); ++w) {
+      differ |= (Load64(p + 8 * w) ^ Load64(slot.pattern.data() + 8 * w)) & masks[w];
+    }
+    return static_cast<unsigned>(differ == 0) << 1 |
+           static_cast<unsigned>(p[slot.length] == slot.pattern[slot.length]);
+  }
+};
+
+#ifdef KS_X86_SCANS
+
+// 16 bytes: CRs, Ctrl-Zs and marked places, one bit each.
+__attribute__((target("ssse3"))) inline void Filter16(const std::uint8_t* p, int shift,
+                                                      ChunkMasks& m) {
+  const __m128i nibble = _mm_set1_epi8(0x0F);
+  __m128i groups = _mm_set1_epi8(-1);
+#pragma GCC unroll 3
+  for (int j = 0; j < kFilterBytes; ++j) {
+    const __m128i lo = _mm_load_si128(reinterpret_cast<const __m128i*>(kNibbles.lo[j]));
+    const __m128i hi = _mm_load_si128(reinterpret_cast<const __m128i*>(kNibbles.hi[j]));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + j));
+    groups = _mm_and_si128(groups, _mm_shuffle_epi8(lo, _mm_and_si128(b, nibble)));
+    groups = _mm_and_si128(groups, _mm_shuffle_epi8(hi, _mm_and_si128(_mm_srli_epi16(b, 4), nibble)));
+  }
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const auto bits = [shift](int mask) { return static_cast<std::uint64_t>(mask & 0xFFFF) << shift; };
+  m.line_ends |= bits(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('\r'))));
+  m.ctrl_z |= bits(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8(26))));
+  m.starts |= bits(~_mm_movemask_epi8(_mm_cmpeq_epi8(groups, _mm_setzero_si128())));
+}
+
+struct Ssse3Kernel {
+  __attribute__((target("ssse3"))) static ChunkMasks Filter(const std::uint8_t* p) {
+    ChunkMasks m;
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) Filter16(p + 16 * q, 16 * q, m);
+    return m;
+  }
+  __attribute__((target("ssse3"))) static unsigned Agree(const std::uint8_t* p, const Slot& slot) {
+    const auto equal = [&](int half) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * half));
+      const __m128i text = _mm_load_si128(reinterpret_cast<const __m128i*>(&slot.pattern[16 * half]));
+      return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, text)));
+    };
+    return AgreeFromEqual(equal(0) | equal(1) << 16, slot);
+  }
+};
+
+__attribute__((target("avx2"))) inline void Filter32(const std::uint8_t* p, int shift,
+                                                     ChunkMasks& m) {
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  __m256i groups = _mm256_set1_epi8(-1);
+#pragma GCC unroll 3
+  for (int j = 0; j < kFilterBytes; ++j) {
+    const __m256i lo = _mm256_broadcastsi128_si256(
+        _mm_load_si128(reinterpret_cast<const __m128i*>(kNibbles.lo[j])));
+    const __m256i hi = _mm256_broadcastsi128_si256(
+        _mm_load_si128(reinterpret_cast<const __m128i*>(kNibbles.hi[j])));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + j));
+    groups = _mm256_and_si256(groups, _mm256_shuffle_epi8(lo, _mm256_and_si256(b, nibble)));
+    groups = _mm256_and_si256(
+        groups, _mm256_shuffle_epi8(hi, _mm256_and_si256(_mm256_srli_epi16(b, 4), nibble)));
+  }
+  const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const auto bits = [shift](int mask) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(mask)) << shift;
+  };
+  m.line_ends |= bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, _mm256_set1_epi8('\r'))));
+  m.ctrl_z |= bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, _mm256_set1_epi8(26))));
+  m.starts |= bits(~_mm256_movemask_epi8(_mm256_cmpeq_epi8(groups, _mm256_setzero_si256())));
+}
+
+struct Avx2Kernel {
+  __attribute__((target("avx2"))) static ChunkMasks Filter(const std::uint8_t* p) {
+    ChunkMasks m;
+    Filter32(p, 0, m);
+    Filter32(p + 32, 32, m);
+    return m;
+  }
+  __attribute__((target("avx2"))) static unsigned Agree(const std::uint8_t* p, const Slot& slot) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i text = _mm256_load_si256(reinterpret_cast<const __m256i*>(slot.pattern.data()));
+    return AgreeFromEqual(
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, text))), slot);
+  }
+};
+
+#endif  // KS_X86_SCANS
+
+// --- The scan ---------------------------------------------------------------------
+
+constexpr std::size_t kGroupChunks = 16;
+constexpr std::uint64_t kNoLimit = ~std::uint64_t{0};
+
+inline void Count(LogScan& scan, std::uint8_t test, std::uint64_t line) {
+  const bool first = scan.last_line[test] != line;
+  scan.last_line[test] = line;
+  scan.counts[test] += first;
+  const std::uint8_t ruled_out = kRulesOut[test];
+  if (ruled_out != kRulesOutNothing) [[unlikely]] {
+    scan.taken_back[ruled_out] += first & (scan.last_line[ruled_out] == line);
+    scan.last_line[ruled_out] = line;
+  }
+}
+
+// Lists the marked places of chunk c four at a time, with no branch per
+// place; writes up to four entries past those it counts.
+inline std::size_t ListPlaces(std::uint64_t starts, unsigned c, std::uint16_t* places) {
+  const auto count = static_cast<std::size_t>(std::popcount(starts));
+  const auto place = [c](std::uint64_t s) {
+    return static_cast<std::uint16_t>(c * kChunkBytes + std::countr_zero(s));
+  };
+#pragma GCC unroll 4
+  for (std::size_t k = 0; k < 4; ++k, starts &= starts - 1) {
+    HideValue(starts);  // else the compiler branches out once no place is left
+    places[k] = place(starts);
+  }
+  for (std::size_t k = 4; k < count; ++k, starts &= starts - 1) places[k] = place(starts);
+  return count;
+}
+
+// Where the line after the last CR in `crs` (bits of the chunk at `chunk`)
+// begins: past the CR and an LF right after it; `before` without a CR.
+inline std::uint64_t LineAfter(const std::uint8_t* bytes, std::uint64_t base, std::size_t chunk,
+                               std::uint64_t crs, std::uint64_t before) {
+  const std::size_t next = chunk + 64 - std::countl_zero(crs);
+  const std::uint64_t start = base + next + (bytes[next] == '\n');
+  return Choose(crs != 0, start, before);
+}
+
+// Per chunk of a group: its CRs, the number of the line it begins in, and
+// the end a text in that line must keep to.
+struct GroupLines {
+  std::array<std::uint64_t, kGroupChunks> ends, first_line, limit;
+};
+
+// Tests the listed places. A place after a CR of its chunk is at most 63
+// bytes into its line and needs no limit; only a group in which a line may
+// have grown near 255 bytes is held to them.
+template <class Kernel, bool kLimited>
+inline void MatchPlaces(LogScan& scan, const GroupLines& lines, const std::uint8_t* group,
+                        std::uint64_t group_at, const std::uint16_t* places, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const unsigned place = places[i];
+    const unsigned c = place / kChunkBytes;
+    const std::uint64_t crs = lines.ends[c] & ((std::uint64_t{1} << (place % kChunkBytes)) - 1);
+    const std::uint8_t* p = group + place;
+    const Slot& slot = SlotFor(p);
+    unsigned agree = Kernel::Agree(p, slot);
+    if constexpr (kLimited) {
+      const std::uint64_t limit = Choose(crs != 0, kNoLimit, lines.limit[c]);
+      const std::uint64_t end = group_at + place + slot.length;
+      agree &= static_cast<unsigned>(end <= limit) << 1 | static_cast<unsigned>(end < limit);
+    }
+    Count(scan, slot.choice[agree], lines.first_line[c] + std::popcount(crs));
+  }
+}
+
+// Drops what a Ctrl-Z in the chunk hides and marks the end of the log there.
+inline bool CutAtCtrlZ(LogScan& scan, std::size_t chunk, ChunkMasks& m) {
+  const std::uint64_t before = (m.ctrl_z & (0 - m.ctrl_z)) - 1;
+  m.line_ends &= before;
+  m.starts &= before;
+  scan.end = scan.base + chunk + std::countr_zero(m.ctrl_z);
+  return true;
+}
+
+// One group of chunks from bytes[from]: filter each, note its lines and list
+// its places, then test the places. True at a Ctrl-Z.
+template <class Kernel>
+inline bool ScanGroup(LogScan& scan, const std::uint8_t* bytes, std::size_t from,
+                      std::size_t chunks) {
+  GroupLines lines;
+  std::array<std::uint16_t, kGroupChunks * kChunkBytes + 4> places;
+  std::size_t listed = 0;
+  bool limited = false;
+  bool ended = false;
+  for (std::size_t c = 0; c < chunks && !ended; ++c) {
+    const std::size_t chunk = from + c * kChunkBytes;
+    ChunkMasks m = Kernel::Filter(bytes + chunk);
+    if (m.ctrl_z != 0) ended = CutAtCtrlZ(scan, chunk, m);
+    const std::uint64_t line_limit = scan.line_start + kKeptBytes;
+    const bool near_limit = scan.base + chunk + kChunkBytes + kLongestText > line_limit;
+    lines.limit[c] = Choose(near_limit, line_limit, kNoLimit);
+    limited |= near_limit;
+    lines.ends[c] = m.line_ends;
+    lines.first_line[c] = scan.lines;
+    listed += ListPlaces(m.starts, static_cast<unsigned>(c), &places[listed]);
+    scan.lines += static_cast<std::uint64_t>(std::popcount(m.line_ends));
+    scan.line_start = LineAfter(bytes, scan.base, chunk, m.line_ends, scan.line_start);
+  }
+  const std::uint8_t* group = bytes + from;
+  if (limited) {
+    MatchPlaces<Kernel, true>(scan, lines, group, scan.base + from, places.data(), listed);
+  } else {
+    MatchPlaces<Kernel, false>(scan, lines, group, scan.base + from, places.data(), listed);
+  }
+  return ended;
+}
+
+template <class Kernel>
+inline bool ScanWith(LogScan& scan, const std::uint8_t* bytes, std::size_t size) {
+  LogScan local = scan;
+  bool ended = false;
+  for (std::size_t from = 0; from < size && !ended; from += kGroupChunks * kChunkBytes) {
+    ended = ScanGroup<Kernel>(local, bytes, from,
+                              std::min(kGroupChunks, (size - from) / kChunkBytes));
+  }
+  scan = local;
+  return ended;
+}
+
+bool ScanPortable(LogScan& scan, const std::uint8_t* bytes, std::size_t size) {
+  return ScanWith<PortableKernel>(scan, bytes, size);
+}
+
+#ifdef KS_X86_SCANS
+__attribute__((target("ssse3,popcnt"), flatten)) bool ScanSsse3(LogScan& scan,
+                                                               const std::uint8_t* bytes,
+                                                               std::size_t size) {
+  return ScanWith<Ssse3Kernel>(scan, bytes, size);
+}
+
+__attribute__((target("avx2,bmi,bmi2,popcnt,lzcnt"), flatten)) bool ScanAvx2(
+    LogScan& scan, const std::uint8_t* bytes, std::size_t size) {
+  return ScanWith<Avx2Kernel>(scan, bytes, size);
+}
+#endif
+
+using Scanner = bool (*)(LogScan&, const std::uint8_t*, std::size_t);
+
+bool Offers(ScanKernel kernel) {
+#ifdef KS_X86_SCANS
+  __builtin_cpu_init();
+  const bool popcnt = __builtin_cpu_supports("popcnt");
+  if (kernel == ScanKernel::kAvx2) {
+    return popcnt && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+           __builtin_cpu_supports("bmi2");
+  }
+  if (kernel == ScanKernel::kSsse3) return popcnt && __builtin_cpu_supports("ssse3");
+#endif
+  return kernel == ScanKernel::kPortable;
+}
+
+Scanner ScannerOf(ScanKernel kernel) {
+#ifdef KS_X86_SCANS
+  if (kernel == ScanKernel::kAvx2) return ScanAvx2;
+  if (kernel == ScanKernel::kSsse3) return ScanSsse3;
+#endif
+  (void)kernel;
+  return ScanPortable;
+}
+
+Scanner current_scanner = nullptr;  // the best one, chosen at the first scan
+
+}  // namespace
+
+ScanKernel BestScanKernel() {
+  for (ScanKernel kernel : {ScanKernel::kAvx2, ScanKernel::kSsse3}) {
+    if (Offers(kernel)) return kernel;
+  }
+  return ScanKernel::kPortable;
+}
+
+bool UseScanKernel(ScanKernel kernel) {
+  if (!Offers(kernel)) return false;
+  current_scanner = ScannerOf(kernel);
+  return true;
+}
+
+bool ScanLogBytes(LogScan& scan, const std::uint8_t* bytes, std::size_t size) {
+  if (current_scanner == nullptr) current_scanner = ScannerOf(BestScanKernel());
+  return current_scanner(scan, bytes, size);
+}
+
+}  // namespace ks

@@ -1,0 +1,205 @@
+// The 24 texts of the caller-log scan and the tables built from them at
+// compile time: the filter's half-byte tables, the slot table that tells
+// which text a place can hold, and the two exclusions.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace ks {
+
+// The tests of the scan, in the order they are made.
+enum LogTest : int {
+  kCallNumber, kLocalLogon, kReadBulletin, kReadDoorBull, kNewUser,
+  kAt2400, kAt4800, kAt7200, kAt9600, kAt12000, kAt14400, kAt16800, kAt19200, kAt21600,
+  kAt24000, kAt26400, kAt28800,
+  kEnteredMessage, kLossOfCarrier, kExecutedDoor, kRequestedChat, kDownloaded, kUploaded,
+  kIncorrectPassword,
+};
+inline constexpr std::size_t kLogTests = 24;
+// One more counter that nothing reads: a place that matches nothing counts
+// there, so that counting needs no branch.
+inline constexpr std::uint8_t kNoTest = kLogTests;
+inline constexpr std::size_t kCounters = kLogTests + 1;
+
+struct LogText {
+  std::string_view text;
+  int group;  // 0-7: texts whose first three bytes go together in the filter
+};
+
+// Texts share a group where their first bytes share half-bytes, so that a
+// group lets few other bytes through.
+inline constexpr std::array<LogText, kLogTests> kLogTexts = {{
+    {"Call Number", 1},     {"at 0 baud", 0},       {"Read Bulletin", 2},   {"Read Door Bull", 2},
+    {"NEW USER added", 3},  {"at 2400", 0},         {"at 4800", 0},         {"at 7200", 0},
+    {"at 9600", 0},         {"at 12000", 0},        {"at 14400", 0},        {"at 16800", 0},
+    {"at 19200", 0},        {"at 21600", 0},        {"at 24000", 0},        {"at 26400", 0},
+    {"at 28800", 0},        {"Entered message", 4}, {"Loss of carrier", 6}, {"Executed door", 5},
+    {"Requested chat", 2},  {"Downloaded ", 4},     {"Uploaded fi", 7},     {"Incorrect password", 1},
+}};
+
+inline constexpr std::size_t kLongestText = [] {
+  std::size_t longest = 0;
+  for (const LogText& t : kLogTexts) longest = std::max(longest, t.text.size());
+  return longest;
+}();
+
+// --- The filter: per position, the groups that allow a low or a high half-byte.
+
+inline constexpr int kFilterBytes = 3;
+
+struct NibbleTables {
+  alignas(16) std::uint8_t lo[kFilterBytes][16] = {};
+  alignas(16) std::uint8_t hi[kFilterBytes][16] = {};
+};
+
+inline constexpr NibbleTables kNibbles = [] {
+  NibbleTables t;
+  for (const LogText& entry : kLogTexts) {
+    for (int j = 0; j < kFilterBytes; ++j) {
+      const auto byte = static_cast<std::uint8_t>(entry.text[j]);
+      t.lo[j][byte & 15] |= static_cast<std::uint8_t>(1u << entry.group);
+      t.hi[j][byte >> 4] |= static_cast<std::uint8_t>(1u << entry.group);
+    }
+  }
+  return t;
+}();
+
+// --- Which text a place can hold.
+//
+// Every text is at least seven bytes long, and only "at 2400" and "at 24000"
+// share their first seven. A multiplicative hash of a place's first seven
+// bytes, chosen at compile time so that no two different starts meet, names
+// the one slot to try. A slot holds its text, and where a text one byte
+// longer shares the start ("at 24000"), that text's last byte after it.
+
+inline constexpr std::size_t kKeyBytes = 7;
+inline constexpr int kSlotBits = 7;
+inline constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+inline constexpr std::size_t kPatternBytes = 32;
+
+// Up to eight bytes as the word a load from memory gives them.
+constexpr std::uint64_t PackWord(const std::uint8_t* bytes, std::size_t count) {
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i < 8 && i < count; ++i) {
+    word |= std::uint64_t{bytes[i]} << (std::endian::native == std::endian::little ? 8 * i
+                                                                                   : 8 * (7 - i));
+  }
+  return word;
+}
+
+struct alignas(64) Slot {
+  std::array<std::uint8_t, kPatternBytes> pattern{};
+  std::uint32_t mask = 1;  // the bytes of the text; empty: byte 0, which no place has 0
+  std::uint8_t length = 0;
+  // The test a place counts for, by what it agrees with: [2 * whole text +
+  // longer text's byte]. Without a longer text both of the last name it.
+  std::array<std::uint8_t, 4> choice{kNoTest, kNoTest, kNoTest, kNoTest};
+};
+static_assert(sizeof(Slot) == 64);
+
+// A slot's mask as byte masks of three words, for the portable test.
+using WordMasks = std::array<std::uint64_t, 3>;
+
+constexpr WordMasks WordMasksOf(std::uint32_t mask) {
+  WordMasks words{};
+  for (std::size_t w = 0; w < words.size(); ++w) {
+    std::array<std::uint8_t, 8> ones{};
+    for (std::size_t i = 0; i < 8; ++i) ones[i] = (mask >> (8 * w + i)) & 1 ? 0xFF : 0;
+    words[w] = PackWord(ones.data(), 8);
+  }
+  return words;
+}
+
+constexpr std::uint64_t KeyOf(std::string_view text) {
+  std::array<std::uint8_t, 8> bytes{};
+  for (std::size_t i = 0; i < kKeyBytes; ++i) bytes[i] = static_cast<std::uint8_t>(text[i]);
+  return PackWord(bytes.data(), kKeyBytes);
+}
+
+inline constexpr std::uint64_t kKeyMask = [] {
+  const std::array<std::uint8_t, 8> ones{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0};
+  return PackWord(ones.data(), 8);
+}();
+
+constexpr std::size_t SlotOf(std::uint64_t key, std::uint64_t multiplier) {
+  return static_cast<std::size_t>((key * multiplier) >> (64 - kSlotBits));
+}
+
+inline constexpr std::uint64_t kSlotMultiplier = [] {
+  std::uint64_t seed = 0x9E3779B97F4A7C15u;
+  for (int attempt = 0; attempt < 100000; ++attempt) {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    const std::uint64_t multiplier = seed | 1;
+    std::array<std::uint64_t, kSlots> owner{};
+    bool clash = false;
+    for (const LogText& entry : kLogTexts) {
+      const std::uint64_t key = KeyOf(entry.text);
+      std::uint64_t& slot_key = owner[SlotOf(key, multiplier)];
+      clash = clash || (slot_key != 0 && slot_key != key);
+      slot_key = key;
+    }
+    if (!clash) return multiplier;
+  }
+  throw "no hash multiplier separates the texts";
+}();
+
+constexpr void FillSlot(Slot& slot, std::string_view text, std::uint8_t test) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    slot.pattern[i] = static_cast<std::uint8_t>(text[i]);
+    slot.mask |= std::uint32_t{1} << i;
+  }
+  slot.length = static_cast<std::uint8_t>(text.size());
+  slot.choice[2] = slot.choice[3] = test;
+}
+
+inline constexpr std::array<Slot, kSlots> kSlotTable = [] {
+  std::array<Slot, kSlots> slots{};
+  for (std::size_t test = 0; test < kLogTests; ++test) {
+    const std::string_view text = kLogTexts[test].text;
+    if (text.size() < kKeyBytes || text.size() >= 24) throw "a text does not fit a slot";
+    Slot& slot = slots[SlotOf(KeyOf(text), kSlotMultiplier)];
+    if (slot.length == 0) {
+      slot.mask = 0;
+      FillSlot(slot, text, static_cast<std::uint8_t>(test));
+      continue;
+    }
+    const std::string_view shorter = kLogTexts[slot.choice[2]].text;
+    if (slot.choice[3] != slot.choice[2] || text.size() != shorter.size() + 1 ||
+        !text.starts_with(shorter)) {
+      throw "two texts share a slot";
+    }
+    slot.pattern[slot.length] = static_cast<std::uint8_t>(text.back());
+    slot.choice[3] = static_cast<std::uint8_t>(test);
+  }
+  return slots;
+}();
+
+inline constexpr std::array<WordMasks, kSlots> kSlotWordMasks = [] {
+  std::array<WordMasks, kSlots> masks{};
+  for (std::size_t i = 0; i < kSlots; ++i) masks[i] = WordMasksOf(kSlotTable[i].mask);
+  return masks;
+}();
+
+// --- The exclusions: the test each test keeps from counting in its line.
+// Both pairs have a rare side ("at 0 baud", "at 24000") that rules out a
+// common one. When the rare text is first seen in a line, it takes back a
+// count the common one made there and marks the common one as seen in that
+// line, so that a later one there does not count; the common side does no
+// extra work.
+
+inline constexpr std::uint8_t kRulesOutNothing = 0xFF;
+
+inline constexpr std::array<std::uint8_t, kCounters> kRulesOut = [] {
+  std::array<std::uint8_t, kCounters> rules_out{};
+  rules_out.fill(kRulesOutNothing);
+  rules_out[kLocalLogon] = kReadBulletin;
+  rules_out[kAt24000] = kAt2400;  // a place with "at 24000" counts for it alone
+  return rules_out;
+}();
+
+}  // namespace ks

@@ -1,0 +1,47 @@
+// A program run headless as cron or a script runs it: in a folder of its
+// own, standard input from /dev/null, standard output and error into a
+// file. The run is watched with a deadline, and a run that does not end in
+// time is killed, so a hang fails the test instead of blocking it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ks::test {
+
+class HeadlessRun {
+ public:
+  // Starts `program` in `dir`; the signals listed start ignored, as nohup
+  // or a shell's background job leaves them.
+  HeadlessRun(const std::filesystem::path& program, const std::filesystem::path& dir,
+              std::vector<int> ignored_signals = {});
+  ~HeadlessRun();
+  HeadlessRun(const HeadlessRun&) = delete;
+  HeadlessRun& operator=(const HeadlessRun&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // Waits for the end and returns the exit code (128 + n for a signal n that
+  // killed it); nullopt, with the process killed, when it outlasts
+  // `patience`. `watch` runs every few milliseconds while it runs.
+  std::optional<int> Wait(std::chrono::milliseconds patience,
+                          const std::function<void()>& watch = {});
+  // What it wrote to standard output and error.
+  std::string Output() const;
+
+ private:
+  std::filesystem::path output_;
+  pid_t pid_ = -1;
+  std::optional<int> exit_code_;
+};
+
+// The peak resident memory of a running process in KiB (VmHWM), 0 when it
+// cannot be read (the process has ended).
+long PeakMemoryKib(pid_t pid);
+
+}  // namespace ks::test

@@ -1,0 +1,189 @@
+// ksumma as a whole under faults forced with real means: a full disk
+// (/dev/full, and a file size limit that lets a bulletin reach any length),
+// a directory where a file belongs, a missing directory. Each run must stop
+// as a run-time error stop does, or take the missing-log path, and leave
+// exactly the files that were written before the fault.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <string>
+
+#include "report_fixture.h"
+
+namespace ks {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Centred;
+using test::ConfigFields;
+
+constexpr char kLog[] =
+    "Call Number 1 at 14400 baud on 12-21-1995 21:04\r\n  Read Bulletin #3\r\n"
+    "Call Number 2 at 2400 baud on 12-21-1995 22:10\r\n  Loss of carrier\r\n";
+
+struct Bulletins {
+  std::string ansi, plain;
+};
+
+// While it lives, no file of this process may grow past `bytes`: a write
+// across the limit stores what fits and the next one fails with EFBIG.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_limit_);
+    old_handler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_limit_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_limit_);
+    signal(SIGXFSZ, old_handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_limit_{};
+  sighandler_t old_handler_ = SIG_DFL;
+};
+
+class FaultsTest : public test::KsummaFixture {
+ protected:
+  // The bulletins an undisturbed run writes, with or without the log.
+  Bulletins CleanRun(bool with_log) {
+    WriteConfig();
+    fs::remove("CALLERS.LOG");
+    if (with_log) WriteLog(kLog);
+    test::TestHost host;
+    EXPECT_EQ(Run().exit_code, 0);
+    Bulletins clean{test::ReadFile("BULLETIN.ANS"), test::ReadFile("BULLETIN.ASC")};
+    fs::remove("BULLETIN.ANS");
+    fs::remove("BULLETIN.ASC");
+    return clean;
+  }
+};
+
+TEST_F(FaultsTest, ABulletinThatCannotBeWrittenStopsTheRunAndLeavesWhatWasWritten) {
+  const Bulletins clean[] = {CleanRun(false), CleanRun(true)};
+  struct Fault {
+    const char* what;
+    const char* name;
+    int error;
+  } faults[] = {{"a full disk", "/dev/full", 101}, {"a directory", "IN_THE_WAY", 5}};
+  for (const Fault& fault : faults) {
+    for (bool plain_fails : {false, true}) {
+      for (bool with_log : {false, true}) {
+        SCOPED_TRACE(std::string(plain_fails ? "plain" : "ANSI") + " bulletin on " + fault.what +
+                     (with_log ? ", log present" : ", no log"));
+        fs::remove("BULLETIN.ANS");
+        fs::remove("BULLETIN.ASC");
+        fs::remove_all("IN_THE_WAY");
+        fs::create_directory("IN_THE_WAY");
+        ConfigFields config;
+        (plain_fails ? config.AsciiFile : config.AnsiFile) = fault.name;
+        WriteConfig(config);
+        fs::remove("CALLERS.LOG");
+        if (with_log) WriteLog(kLog);
+        test::TestHost host;
+        const test::Outcome out = Run();
+        EXPECT_EQ(out.exit_code, fault.error);
+        ASSERT_TRUE(out.run_error.has_value());
+        EXPECT_TRUE(test::IsRunErrorLine(*out.run_error, fault.error)) << *out.run_error;
+        EXPECT_TRUE(CursorHidden());  // left as the run had it
+
+        // The ANSI bulletin is complete when the plain one failed, else absent;
+        // the plain one is never there; the directory is left empty.
+        EXPECT_EQ(fs::exists("BULLETIN.ANS"), plain_fails);
+        if (plain_fails) {
+          EXPECT_EQ(test::ReadFile("BULLETIN.ANS"), clean[with_log].ansi);
+        }
+        EXPECT_FALSE(fs::exists("BULLETIN.ASC"));
+        EXPECT_TRUE(fs::is_directory("IN_THE_WAY"));
+        EXPECT_TRUE(fs::is_empty("IN_THE_WAY"));
+
+        const std::string screen = test::ScreenDump();
+        EXPECT_EQ(screen.find(with_log ? "Writing ASCii Screen.." : "Writing ASCii File!") !=
+                      std::string::npos,
+                  plain_fails)
+            << screen;
+        EXPECT_EQ(screen.find("Done!"), std::string::npos) << screen;
+        if (!with_log) {  // the closing lines of the missing-log path never come
+          EXPECT_EQ(screen.find("KSUMMA.EXE"), std::string::npos) << screen;
+        }
+      }
+    }
+  }
+}
+
+// However much of a bulletin fits, the run stops with 101 and the file holds
+// exactly the bytes that fitted; when the whole bulletin fits, the run ends
+// normally.
+TEST_F(FaultsTest, AFullDiskAtAnyLengthKeepsTheBytesThatFitted) {
+  const Bulletins clean = CleanRun(true);
+  struct Case {
+    const char* what;
+    const char* ansi_file;  // /dev/null is a device, which no size limit reaches
+    const char* file;
+    const std::string& bytes;
+  } cases[] = {
+      {"ANSI bulletin", "BULLETIN.ANS", "BULLETIN.ANS", clean.ansi},
+      {"plain bulletin", "/dev/null", "BULLETIN.ASC", clean.plain},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ConfigFields config;
+    config.AnsiFile = c.ansi_file;
+    WriteConfig(config);
+    for (std::size_t fits = 0; fits <= c.bytes.size(); ++fits) {
+      fs::remove("BULLETIN.ANS");
+      fs::remove("BULLETIN.ASC");
+      test::TestHost host;
+      test::Outcome out;
+      {
+        const FileSizeLimit limit(fits);
+        out = Run();
+      }
+      const bool all_fitted = fits == c.bytes.size();
+      ASSERT_EQ(out.exit_code, all_fitted ? 0 : 101) << fits;
+      ASSERT_EQ(out.run_error.has_value(), !all_fitted) << fits;
+      ASSERT_EQ(test::ReadFile(c.file), c.bytes.substr(0, fits)) << fits;
+      ASSERT_EQ(fs::exists("BULLETIN.ASC"), c.file == std::string("BULLETIN.ASC") || all_fitted)
+          << fits;
+    }
+  }
+}
+
+TEST_F(FaultsTest, ALogThatIsADirectoryOrInAMissingDirectoryCountsAsMissing) {
+  fs::create_directories("NODE1/CALLERS.LOG");
+  struct Case {
+    const char* log_dir;
+    const char* log_path;
+  } cases[] = {
+      {"NOSUCH", "NOSUCH\\CALLERS.LOG"},
+      {"NOSUCH\\DEEPER\\", "NOSUCH\\DEEPER\\CALLERS.LOG"},
+      {"NODE1", "NODE1\\CALLERS.LOG"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.log_dir);
+    ConfigFields config;
+    config.LogDir = c.log_dir;
+    WriteConfig(config);
+    WriteLog(kLog);  // in the current directory, where LogDir does not point
+    fs::remove("BULLETIN.ANS");
+    fs::remove("BULLETIN.ASC");
+    test::TestHost host;
+    const test::Outcome out = Run();
+    EXPECT_EQ(out.exit_code, 0);
+    EXPECT_FALSE(out.run_error.has_value());
+    EXPECT_EQ(test::RowText(2), Centred(std::string(c.log_path) + " Was NOT Found!"));
+    EXPECT_EQ(test::Occurrences(test::ReadFile("BULLETIN.ASC"), ":   00"), 23);
+    EXPECT_EQ(test::Occurrences(test::ReadFile("BULLETIN.ANS"), "m  00"), 23);
+    EXPECT_TRUE(fs::is_directory("NODE1/CALLERS.LOG"));
+  }
+}
+
+}  // namespace
+}  // namespace ks
