@@ -233,7 +233,8 @@ int DosFile::Create(std::string_view dos_name) {
   } else {
     if (errno != ENOENT) return DosErrorFromErrno(errno);
     fd = RetryOpen(path, O_RDWR | O_CREAT, 0666);
-    if (fd < 0) return DosErrorFromErrno(errno);
+    // ENOENT from a create means the directory itself is gone.
+    if (fd < 0) return errno == ENOENT ? kPathNotFound : DosErrorFromErrno(errno);
   }
   struct stat st;
   if (fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0)) {

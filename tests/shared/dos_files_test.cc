@@ -284,3 +284,19 @@ TEST(DosErrorFromErrnoTest, MapsHostErrorsToDosNumbers) {
 
 }  // namespace
 }  // namespace ks
+
+namespace ks {
+namespace {
+
+TEST(DosFilesGoneDirectoryTest, CreatingInARemovedCurrentDirectoryIsPathNotFound) {
+  test::ScopedTempDir dir;
+  fs::create_directory("gone");
+  fs::current_path("gone");
+  fs::remove(dir.path() / "gone");
+  DosFile file;
+  EXPECT_EQ(file.Create("NEW.TXT"), kPathNotFound);
+  fs::current_path(dir.path());
+}
+
+}  // namespace
+}  // namespace ks
