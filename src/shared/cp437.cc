@@ -73,4 +73,26 @@ int UnicodeToCp437(char32_t c) {
   return -1;
 }
 
+namespace {
+
+constexpr char kLatinLookAlikes[] =
+    "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--//!<>";  // 0x80-0xAF
+static_assert(sizeof kLatinLookAlikes == 0x30 + 1);
+// 0xB0-0xDF: shades, single and double lines, blocks.
+constexpr char kBoxLookAlikes[] =
+    "###|++++++|+++++" "++++-++++++++=++" "+++++++++++#####";
+static_assert(sizeof kBoxLookAlikes == 0x30 + 1);
+
+}  // namespace
+
+char Cp437ToAscii(std::uint8_t byte) {
+  if (byte >= 0x20 && byte < 0x7F) return static_cast<char>(byte);
+  if (byte == 0 || byte == 0xFF) return ' ';
+  if (byte >= 0x80 && byte <= 0xAF) return kLatinLookAlikes[byte - 0x80];
+  if (byte >= 0xB0 && byte <= 0xDF) return kBoxLookAlikes[byte - 0xB0];
+  if (byte == 0xFA || byte == 0xF9 || byte == 0x07) return '.';
+  if (byte == 0xFE) return '#';
+  return '?';
+}
+
 }  // namespace ks

@@ -2,6 +2,7 @@
 // or stop; the console acts on it at its next key read or write, so every
 // end unwinds to here, where the terminal is restored before anything is
 // printed.
+#include <langinfo.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -91,7 +92,8 @@ int RunProgram(int argc, char** argv, ProgramBody body) {
   }
   PresentNow();
   StopTerminal();
-  const std::string text = ScreenText(CurrentScreen(), ColourTerminal(STDOUT_FILENO));
+  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  const std::string text = ScreenText(CurrentScreen(), ColourTerminal(STDOUT_FILENO), utf8);
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (const auto line = PendingRunErrorLine()) std::printf("%s\n", line->c_str());
   std::fflush(stdout);

@@ -64,7 +64,7 @@ std::string RowGlyphs(const Screen& screen, int row) {
   return out;
 }
 
-std::string ScreenText(const Screen& screen, bool colour) {
+std::string ScreenText(const Screen& screen, bool colour, bool utf8) {
   int last_row = kScreenRows;
   while (last_row > 0 && ShownWidth(screen, last_row, colour) == 0) --last_row;
   std::string out;
@@ -74,7 +74,11 @@ std::string ScreenText(const Screen& screen, bool colour) {
     for (int col = 1; col <= width; ++col) {
       const Cell& cell = screen.At(col, row);
       if (colour && cell.attr != attr) out += Sgr(attr = cell.attr);
-      AppendUtf8(out, Cp437ToUnicode(cell.ch));
+      if (utf8) {
+        AppendUtf8(out, Cp437ToUnicode(cell.ch));
+      } else {
+        out += Cp437ToAscii(cell.ch);
+      }
     }
     if (attr != kPlainAttr) out += "\x1b[0m";
     out += '\n';

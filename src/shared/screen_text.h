@@ -1,6 +1,7 @@
 // What is left on the screen model, as text for standard output: rows 1 up
 // to the last row that shows a character, trailing blanks cut, in UTF-8
-// glyphs, with ANSI colours when `colour` is set.
+// glyphs (ASCII look-alikes when `utf8` is not set), with ANSI colours when
+// `colour` is set.
 #pragma once
 
 #include <string>
@@ -9,7 +10,7 @@
 
 namespace ks {
 
-std::string ScreenText(const Screen& screen, bool colour);
+std::string ScreenText(const Screen& screen, bool colour, bool utf8 = true);
 // One row of the model as UTF-8 glyphs, trailing blanks kept.
 std::string RowGlyphs(const Screen& screen, int row);
 // The ANSI colour number (0-7) of the low three bits of a PC colour: PC 1

@@ -82,9 +82,6 @@ constexpr AcsGlyph kAcsGlyphs[] = {
     {0xE3, '{'}, {0x9C, '}'}, {0x18, '-'}, {0x1E, '-'}, {0x19, '.'}, {0x1F, '.'}, {0x1A, '+'},
     {0x10, '+'}, {0x1B, ','}, {0x11, ','}, {0x04, '`'},
 };
-constexpr char kLatinLookAlikes[] =
-    "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--//!<>";  // 0x80-0xAF
-static_assert(sizeof kLatinLookAlikes == 0x30 + 1);
 
 enum class Colours { kNone, k8, k16 };
 
@@ -232,9 +229,7 @@ chtype FallbackGlyph(std::uint8_t byte) {
   for (const AcsGlyph& glyph : kAcsGlyphs) {
     if (glyph.byte == byte) return NCURSES_ACS(glyph.acs);
   }
-  if (byte >= 0x80 && byte <= 0xAF)
-    return static_cast<unsigned char>(kLatinLookAlikes[byte - 0x80]);
-  return '?';
+  return static_cast<unsigned char>(Cp437ToAscii(byte));
 }
 
 void Terminal::PaintRow(const Screen& screen, int row, int width) {

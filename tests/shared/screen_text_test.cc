@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "cp437.h"
+
 namespace ks {
 namespace {
 
@@ -92,6 +94,23 @@ TEST(ScreenTextTest, ColourChangesWithinARowAndBackgroundsShowOnlyInColour) {
   EXPECT_EQ(ScreenText(screen, true),
             "\x1b[0;97;44mab\x1b[0mc\x1b[0;97;44md\x1b[0m\n\x1b[0;30;41m   \x1b[0m\n");
   EXPECT_EQ(ScreenText(screen, false), "abcd\n");
+}
+
+}  // namespace
+}  // namespace ks
+
+namespace ks {
+namespace {
+
+TEST(ScreenTextAsciiTest, WithoutUtf8TheGlyphsAreAsciiLookAlikes) {
+  Screen screen;
+  const std::uint8_t bytes[] = {0xDA, 0xC4, 0xBF, 0xB3, 0xB1, 0x82, 0x1B, 0x9B, 'A'};
+  for (int i = 0; i < 9; ++i) screen.At(1 + i, 1).ch = bytes[i];
+  EXPECT_EQ(ScreenText(screen, false, false), "+-+|#e?cA\n");
+  for (int b = 0; b < 256; ++b) {
+    const char c = Cp437ToAscii(static_cast<std::uint8_t>(b));
+    EXPECT_TRUE(c >= 0x20 && c < 0x7F) << b;
+  }
 }
 
 }  // namespace
