@@ -300,7 +300,7 @@ __attribute__((target("ssse3,popcnt"), flatten)) bool ScanSsse3(LogScan& scan,
   return ScanWith<Ssse3Kernel>(scan, bytes, size);
 }
 
-__attribute__((target("avx2,bmi,bmi2,popcnt,lzcnt"), flatten)) bool ScanAvx2(
+__attribute__((target("avx2,bmi,bmi2,popcnt"), flatten)) bool ScanAvx2(
     LogScan& scan, const std::uint8_t* bytes, std::size_t size) {
   return ScanWith<Avx2Kernel>(scan, bytes, size);
 }
