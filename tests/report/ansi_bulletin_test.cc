@@ -72,10 +72,7 @@ TEST_F(AnsiBulletinTest, EveryPieceStandsInItsColumns) {
   const BulletinScreen screen(Write());
   EXPECT_EQ(screen.rows(), 23);
   EXPECT_EQ(screen.unknown(), 0);
-  const struct {
-    int row, col;
-    std::string text;
-  } spots[] = {
+  const std::string mismatches = SpotMismatches(screen, {
       {1, 1, "@CLS@ "},
       {2, 1, "\xDA\xC4"},
       {2, 78, "\xC4\xBF "},
@@ -113,11 +110,8 @@ TEST_F(AnsiBulletinTest, EveryPieceStandsInItsColumns) {
       {22, 1, " \xC0\xC4"},
       {22, 78, "\xC4\xD9 "},
       {23, 1, std::string(36, ' ') + "@PAUSE@ "},
-  };
-  for (const auto& s : spots) {
-    EXPECT_EQ(screen.Text(s.row, s.col, static_cast<int>(s.text.size())), s.text)
-        << "row " << s.row << " column " << s.col;
-  }
+  });
+  EXPECT_EQ(mismatches, "");
   for (int row : {7, 8, 9}) {
     for (int col : {24, 40, 56, 72}) EXPECT_EQ(screen.Text(row, col, 5), "  00 ") << row;
   }

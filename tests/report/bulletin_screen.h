@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,5 +96,24 @@ class BulletinScreen {
   int col_ = 1;
   int unknown_ = 0;
 };
+
+// A text expected at a row and column of a rendered bulletin.
+struct Spot {
+  int row, col;
+  std::string text;
+};
+
+// One line for every spot that does not hold its text; empty when all do.
+inline std::string SpotMismatches(const BulletinScreen& screen, std::initializer_list<Spot> spots) {
+  std::string mismatches;
+  for (const Spot& s : spots) {
+    const std::string got = screen.Text(s.row, s.col, static_cast<int>(s.text.size()));
+    if (got != s.text) {
+      mismatches += "row " + std::to_string(s.row) + " column " + std::to_string(s.col) +
+                    ": \"" + got + "\" instead of \"" + s.text + "\"\n";
+    }
+  }
+  return mismatches;
+}
 
 }  // namespace ks::test
