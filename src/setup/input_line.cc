@@ -6,12 +6,9 @@
 namespace ks {
 namespace {
 
-constexpr int kBackspace = 8;
-constexpr int kLineFeed = 10;
-constexpr int kEnter = 13;
-constexpr int kEsc = 27;
-
-bool Echoed(int key) { return key != kEnter && key != kBackspace && key != kLineFeed && key != 0; }
+bool Echoed(int key) {
+  return key != kKeyEnter && key != kKeyBackspace && key != kKeyLineFeed && key != 0;
+}
 
 // Restores the cell left of the cursor to `rub_out` in the current
 // attribute and leaves the cursor on it.
@@ -35,14 +32,14 @@ Str255 InputLine(char rub_out, int max_len) {
       text += c;
       ++length;
     }
-    if (key == kBackspace && length > 0) {
+    if (key == kKeyBackspace && length > 0) {
       text = Str255(text.str().substr(0, text.size() - 1));
       --length;
       RubOut(rub_out);
     }
-  } while (key != kEsc && key != kEnter && key != kLineFeed);
+  } while (key != kKeyEsc && key != kKeyEnter && key != kKeyLineFeed);
   WriteLn();
-  return key == kEsc ? Str255() : text;
+  return key == kKeyEsc ? Str255() : text;
 }
 
 }  // namespace ks

@@ -5,11 +5,6 @@
 namespace ks {
 namespace {
 
-constexpr int kEnter = 13;
-constexpr int kEsc = 27;
-constexpr int kUp = 72;
-constexpr int kDown = 80;
-
 LightBarVideo video;
 
 // Recolours the bar's row segment.
@@ -69,15 +64,15 @@ int LightBarMenu(int current, const Str255* items, int count, int item_col, int 
   PaintBar(bar_row, bar_col, bar_width, bar_attr);
   for (;;) {
     int key = ReadKey();
-    if (key == kEnter) return entry;
-    if (key == kEsc) return 0;
+    if (key == kKeyEnter) return entry;
+    if (key == kKeyEsc) return 0;
     if (key == 0) key = ReadKey();
-    if (key == kUp) {
+    if (key == kScanUp) {
       PaintBar(bar_row, bar_col, bar_width, normal_attr);
       entry = entry == 1 ? count : entry - 1;
       bar_row = first_row + entry - 1;
       PaintBar(bar_row, bar_col, bar_width, bar_attr);
-    } else if (key == kDown) {
+    } else if (key == kScanDown) {
       PaintBar(bar_row, bar_col, bar_width, normal_attr);
       entry = entry == count ? 1 : entry + 1;
       bar_row = first_row + entry - 1;

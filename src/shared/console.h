@@ -137,6 +137,13 @@ void InsLine();
 // --- Keyboard, time, speaker, random --------------------------------------------
 
 int ReadKey();  // 0-255; an extended key gives 0, then its scan code
+// DOS key codes the programs act on; Up and Down are scan codes.
+inline constexpr int kKeyBackspace = 8;
+inline constexpr int kKeyLineFeed = 10;
+inline constexpr int kKeyEnter = 13;
+inline constexpr int kKeyEsc = 27;
+inline constexpr int kScanUp = 72;
+inline constexpr int kScanDown = 80;
 void Delay(unsigned ms);
 void Sound(unsigned hz);
 void NoSound();
