@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "report_fixture.h"
+#include "tmux_session.h"
 
 namespace ks {
 namespace {
@@ -22,12 +22,6 @@ struct Result {
   int exit_code = -1;
   std::string out;
 };
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 // Runs a shell command and returns its exit code and standard output.
 Result Shell(const std::string& command) {
@@ -42,10 +36,9 @@ Result Shell(const std::string& command) {
   return result;
 }
 
-std::string Ksumma() {
-  const char* dir = std::getenv("KSUMMA_BIN_DIR");
-  return dir != nullptr ? std::string(dir) + "/ksumma" : "ksumma";
-}
+using test::Quote;
+
+std::string Ksumma() { return (test::BinDir() / "ksumma").string(); }
 
 std::string Config(const std::string& ansi = "BULLETIN.ANS") {
   test::ConfigFields fields;
@@ -159,47 +152,31 @@ TEST_F(KsummaE2eTest, TheDemoRunsTheExampleBoard) {
   EXPECT_EQ(folders, 1);
 }
 
-// A tmux server of its own, killed when the test ends.
-class Tmux {
- public:
-  Tmux() : socket_("ksumma-e2e-" + std::to_string(getpid())) {}
-  ~Tmux() { Run("kill-server"); }
-  Result Run(const std::string& args) const {
-    return Shell("tmux -L " + socket_ + " -f /dev/null " + args + " 2>&1");
-  }
-  std::string Screen() const { return Run("capture-pane -p -t ksumma").out; }
-
- private:
-  std::string socket_;
-};
-
 TEST_F(KsummaE2eTest, ACompleteRunOnARealTerminal) {
-  if (Shell("command -v tmux >/dev/null 2>&1").exit_code != 0) GTEST_SKIP() << "no tmux";
+  if (!test::TmuxInstalled()) GTEST_SKIP() << "no tmux";
   test::WriteFile("KSUMMA.CFG", Config());
   test::WriteFile("CALLERS.LOG", kLog);
-  Tmux tmux;
-  const std::string command = "TERM=screen " + Quote(Ksumma()) + "; echo KSUMMA-EXIT=$?; sleep 600";
-  ASSERT_EQ(tmux.Run("new-session -d -s ksumma -x 80 -y 25 -c " + Quote(dir_.path().string()) +
-                     " " + Quote(command))
-                .exit_code,
-            0);
+  test::PaneSetup setup;
+  setup.dir = dir_.path();
+  setup.command = Quote(Ksumma());
+  setup.environment = "TERM=screen";
+  test::TmuxSession pane(setup);
   bool saw_window = false, saw_done = false;
-  std::string screen;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < deadline) {
-    screen = tmux.Screen();
-    saw_window |=
-        screen.find("KSUMMA.EXE * TriBBS Statistics Report * By Vardel") != std::string::npos &&
-        screen.find("Accessing .\\CALLERS.LOG..") != std::string::npos;
-    saw_done |= screen.find("Done!") != std::string::npos &&
-                screen.find("There's been 1 Carrier Drops!") != std::string::npos;
-    if (screen.find("KSUMMA-EXIT=") != std::string::npos) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
-  }
-  EXPECT_NE(screen.find("KSUMMA-EXIT=0"), std::string::npos) << screen;
+  pane.WaitFor(
+      [&](const std::string& screen) {
+        saw_window |=
+            screen.find("KSUMMA.EXE * TriBBS Statistics Report * By Vardel") != std::string::npos &&
+            screen.find("Accessing .\\CALLERS.LOG..") != std::string::npos;
+        saw_done |= screen.find("Done!") != std::string::npos &&
+                    screen.find("There's been 1 Carrier Drops!") != std::string::npos;
+        return screen.find(test::TmuxSession::ExitLine(0)) != std::string::npos;
+      },
+      std::chrono::seconds(30));
+  EXPECT_EQ(pane.WaitForExit(), 0) << pane.Capture();
   EXPECT_TRUE(saw_window);
   EXPECT_TRUE(saw_done);
-  EXPECT_EQ(screen.find("Done!"), std::string::npos) << screen;  // cleared at the end
+  // The screen is cleared at the end.
+  EXPECT_EQ(pane.Capture().find("Done!"), std::string::npos) << pane.Capture();
   EXPECT_NE(test::ReadFile("BULLETIN.ASC").find("14400:   03"), std::string::npos);
   EXPECT_TRUE(fs::exists("BULLETIN.ANS"));
 }
