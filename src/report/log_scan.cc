@@ -168,7 +168,7 @@ struct Avx2Kernel {
 
 // --- The scan ---------------------------------------------------------------------
 
-constexpr std::size_t kGroupChunks = 16;
+constexpr std::size_t kGroupChunks = 32;
 constexpr std::uint64_t kNoLimit = ~std::uint64_t{0};
 
 inline void Count(LogScan& scan, std::uint8_t test, std::uint64_t line) {
@@ -244,29 +244,73 @@ inline bool CutAtCtrlZ(LogScan& scan, std::size_t chunk, ChunkMasks& m) {
   return true;
 }
 
+// Whether a chunk's line may near its kKeptBytes: only in a chunk after one
+// with no CR (after a CR the line began at most 63 bytes before the chunk),
+// or in the first one, when the line began long before the group. `crless`
+// has bit c for each chunk c with no CR.
+static_assert(2 * kChunkBytes - 1 + kLongestText <= kKeptBytes);
+static_assert(kGroupChunks <= 64);
+inline bool MayNearLimit(const LogScan& scan, std::size_t from, std::uint64_t crless,
+                         std::size_t chunks) {
+  const std::uint64_t before_last = (std::uint64_t{1} << (chunks - 1)) - 1;
+  const bool first_near =
+      scan.base + from + kChunkBytes + kLongestText > scan.line_start + kKeptBytes;
+  return first_near || (crless & before_last) != 0;
+}
+
+// Notes where the line of each chunk of the group begins, and its limit;
+// true when some chunk's line nears its kKeptBytes.
+inline bool NoteLimits(LogScan& scan, GroupLines& lines, const std::uint8_t* bytes,
+                       std::size_t from, std::size_t chunks) {
+  bool limited = false;
+  for (std::size_t c = 0; c < chunks; ++c) {
+    const std::size_t chunk = from + c * kChunkBytes;
+    const std::uint64_t line_limit = scan.line_start + kKeptBytes;
+    const bool near_limit = scan.base + chunk + kChunkBytes + kLongestText > line_limit;
+    lines.limit[c] = Choose(near_limit, line_limit, kNoLimit);
+    limited |= near_limit;
+    scan.line_start = LineAfter(bytes, scan.base, chunk, lines.ends[c], scan.line_start);
+  }
+  return limited;
+}
+
+// Moves the line start past the group's last CR, from its last two chunks
+// (MayNearLimit has seen a CR in the one before the last).
+inline void SkipToLastLine(LogScan& scan, const GroupLines& lines, const std::uint8_t* bytes,
+                           std::size_t from, std::size_t chunks) {
+  for (std::size_t c = chunks < 2 ? 0 : chunks - 2; c < chunks; ++c) {
+    scan.line_start =
+        LineAfter(bytes, scan.base, from + c * kChunkBytes, lines.ends[c], scan.line_start);
+  }
+}
+
 // One group of chunks from bytes[from]: filter each, note its lines and list
-// its places, then test the places. True at a Ctrl-Z.
+// its places, then find where its lines begin and test the places. True at
+// a Ctrl-Z.
 template <class Kernel>
 inline bool ScanGroup(LogScan& scan, const std::uint8_t* bytes, std::size_t from,
                       std::size_t chunks) {
   GroupLines lines;
   std::array<std::uint16_t, kGroupChunks * kChunkBytes + 4> places;
   std::size_t listed = 0;
-  bool limited = false;
+  std::uint64_t crless = 0;
   bool ended = false;
-  for (std::size_t c = 0; c < chunks && !ended; ++c) {
+  std::size_t c = 0;
+  for (; c < chunks && !ended; ++c) {
     const std::size_t chunk = from + c * kChunkBytes;
     ChunkMasks m = Kernel::Filter(bytes + chunk);
     if (m.ctrl_z != 0) ended = CutAtCtrlZ(scan, chunk, m);
-    const std::uint64_t line_limit = scan.line_start + kKeptBytes;
-    const bool near_limit = scan.base + chunk + kChunkBytes + kLongestText > line_limit;
-    lines.limit[c] = Choose(near_limit, line_limit, kNoLimit);
-    limited |= near_limit;
+    crless |= static_cast<std::uint64_t>(m.line_ends == 0) << c;
     lines.ends[c] = m.line_ends;
     lines.first_line[c] = scan.lines;
     listed += ListPlaces(m.starts, static_cast<unsigned>(c), &places[listed]);
     scan.lines += static_cast<std::uint64_t>(std::popcount(m.line_ends));
-    scan.line_start = LineAfter(bytes, scan.base, chunk, m.line_ends, scan.line_start);
+  }
+  bool limited = false;
+  if (MayNearLimit(scan, from, crless, c)) {
+    limited = NoteLimits(scan, lines, bytes, from, c);
+  } else {
+    SkipToLastLine(scan, lines, bytes, from, c);
   }
   const std::uint8_t* group = bytes + from;
   if (limited) {
