@@ -8,6 +8,7 @@
 #include "console.h"
 #include "log_scan.h"
 #include "program.h"
+#include "say.h"
 #include "text_helpers.h"
 
 namespace ks {
@@ -44,7 +45,7 @@ void WriteProgress(std::uint16_t line_no) {
 void WriteBanner() {
   GotoXY(1, 12);
   ColorWriteLn(Center("-=> Reading LOG File! <=-", 80), 135, 143, 139);
-  ColorWriteLn(Center("-=> Stand By... <=-", 80), 7, 15, 11);
+  SayCentred("-=> Stand By... <=-");
 }
 
 // Whether every progress text fits on its row of the active window, so that

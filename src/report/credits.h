@@ -1,4 +1,4 @@
-// The credit lines of the report generator.
+// The title and credit lines of the report generator.
 #pragma once
 
 #include <cstddef>
@@ -6,7 +6,8 @@
 
 namespace ks {
 
-// The screen's credit line, centred in 80 columns.
+// The screen's title line and credit line, centred in 80 columns.
+inline constexpr std::string_view kReportTitle = "KSUMMA.EXE * TriBBS Statistics Report * By Vardel";
 inline constexpr std::string_view kReportCredit =
     "Linux Port 2026 * Made for TriBBS SysOps Everywhere";
 

@@ -4,6 +4,7 @@
 #include "console.h"
 #include "dos_files.h"
 #include "program.h"
+#include "say.h"
 #include "text_helpers.h"
 
 namespace ks {
@@ -14,9 +15,8 @@ constexpr std::string_view kLogName = "CALLERS.LOG";
 [[noreturn]] void RefuseIncompleteConfig() {
   ClrScr();
   Write("\a\a\a");
-  ColorWriteLn(Center("Information is MISSING in 1 or More Configuration areas...", 80), 7, 15, 11);
-  ColorWriteLn(Center("Please Run KSUMMCFG.EXE and Ensure All Information is Correct..", 80), 7, 15,
-               11);
+  SayCentred("Information is MISSING in 1 or More Configuration areas...");
+  SayCentred("Please Run KSUMMCFG.EXE and Ensure All Information is Correct..");
   WriteLn();
   Halt(0);
 }

@@ -6,15 +6,10 @@
 #include "credits.h"
 #include "plain_bulletin.h"
 #include "program.h"
+#include "say.h"
 #include "text_helpers.h"
 
 namespace ks {
-namespace {
-
-void SayCentred(const Str255& text) { ColorWriteLn(Center(text, 80), 7, 15, 11); }
-
-}  // namespace
-
 void ReportMissingLog(const LoadedConfig& config) {
   const CallStats nothing_counted;
   ClrScr();
@@ -32,7 +27,7 @@ void ReportMissingLog(const LoadedConfig& config) {
   WriteAsciiBulletin(config, nothing_counted);
   Delay(500);
   WriteLn();
-  SayCentred("KSUMMA.EXE * TriBBS Statistics Report * By Vardel");
+  SayCentred(kReportTitle);
   ColorWrite(Center(kReportCredit, 80), 7, 15, 11);
   Delay(2000);
   WriteLn();

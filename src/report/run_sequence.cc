@@ -10,13 +10,12 @@
 #include "load_config.h"
 #include "missing_log.h"
 #include "program.h"
+#include "say.h"
 #include "summary.h"
 #include "text_helpers.h"
 
 namespace ks {
 namespace {
-
-void Say(const Str255& text) { ColorWriteLn(text, 7, 15, 11); }
 
 [[noreturn]] void ShowUsage() {
   ClrScr();
@@ -45,7 +44,7 @@ void Say(const Str255& text) { ColorWriteLn(text, 7, 15, 11); }
 [[noreturn]] void RefuseMissingConfig() {
   ClrScr();
   Write("\a");
-  Say(Center("KSUMMA v1.00!", 80));
+  SayCentred("KSUMMA v1.00!");
   WriteLn();
   Say("Configuration File (KSUMMA.CFG) Not Found!!");
   Say("Run KSUMMCFG.EXE First!");

@@ -7,12 +7,11 @@
 #include "credits.h"
 #include "plain_bulletin.h"
 #include "program.h"
+#include "say.h"
 #include "text_helpers.h"
 
 namespace ks {
 namespace {
-
-constexpr std::string_view kTitle = "KSUMMA.EXE * TriBBS Statistics Report * By Vardel";
 
 // The figures as the summary window lists them. There is no line for
 // Bps26400, and Calls and LocalLogons are listed twice.
@@ -49,18 +48,16 @@ constexpr SummaryLine kSummaryLines[] = {
     {"There's been ", &CallStats::LocalLogons, " Local Logons..."},
 };
 
-void Say(const Str255& text) { ColorWriteLn(text, 7, 15, 11); }
-
 // Title and credit on rows 2-3 and again, the other way round, on rows 22-23.
 void DrawFrame() {
   Window(1, 1, 80, 25);
   ClrScr();
   WriteLn();
-  Say(Center(kTitle, 80));
-  Say(Center(kReportCredit, 80));
+  SayCentred(kReportTitle);
+  SayCentred(kReportCredit);
   GotoXY(1, 22);
-  Say(Center(kReportCredit, 80));
-  Say(Center(kTitle, 80));
+  SayCentred(kReportCredit);
+  SayCentred(kReportTitle);
 }
 
 void OpenSummaryWindow() {

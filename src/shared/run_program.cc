@@ -2,7 +2,6 @@
 // or stop; the console acts on it at its next key read or write, so every
 // end unwinds to here, where the terminal is restored before anything is
 // printed.
-#include <langinfo.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "console.h"
+#include "cp437.h"
 #include "program.h"
 #include "screen_text.h"
 #include "terminal.h"
@@ -92,8 +92,8 @@ int RunProgram(int argc, char** argv, ProgramBody body) {
   }
   PresentNow();
   StopTerminal();
-  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  const std::string text = ScreenText(CurrentScreen(), ColourTerminal(STDOUT_FILENO), utf8);
+  const std::string text =
+      ScreenText(CurrentScreen(), ColourTerminal(STDOUT_FILENO), LocaleIsUtf8());
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (const auto line = PendingRunErrorLine()) std::printf("%s\n", line->c_str());
   std::fflush(stdout);

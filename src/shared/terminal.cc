@@ -4,7 +4,6 @@
 // cbreak mode, so Ctrl+C still raises SIGINT, the programs' Ctrl+Break.
 #include "terminal.h"
 
-#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -145,7 +144,7 @@ bool Terminal::Start(std::string* why_not) {
   keypad(stdscr, TRUE);
   set_escdelay(kEscDelayMs);
   wtimeout(stdscr, kKeyPollMs);
-  utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  utf8_ = LocaleIsUtf8();
   SetUpColours();
   FindNamedKeys();
   repaint_all_ = true;

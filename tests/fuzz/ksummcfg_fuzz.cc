@@ -17,6 +17,7 @@
 #include "config_record.h"
 #include "dos_files.h"
 #include "fuzz_check.h"
+#include "record_image.h"
 #include "startup.h"
 #include "temp_dir.h"
 #include "test_host.h"
@@ -28,7 +29,6 @@ namespace fs = std::filesystem;
 
 enum class Start { kNone, kNewFile, kFilled, kFullSlots, kLonger, kShort, kReadOnly };
 
-constexpr char kIdText[] = "Configuration File for KSUMMA \x9D By Vardel";
 constexpr std::string_view kClosingLine = "Thanks for Using KSUMMA' Configuration Utility!";
 
 Start StartFor(std::uint8_t byte) {
@@ -42,12 +42,6 @@ Start StartFor(std::uint8_t byte) {
 
 std::string RecordBytes(const ConfigRecord& record) {
   return std::string(reinterpret_cast<const char*>(&record), kConfigRecordSize);
-}
-
-std::string NewFileImage() {
-  ConfigRecord record;
-  record.IdText.Assign(kIdText);
-  return RecordBytes(record);
 }
 
 // Set values over slots whose bytes past the length hold leftovers.
@@ -89,7 +83,7 @@ std::string StartImage(Start start) {
     case Start::kNone:
       return {};
     case Start::kNewFile:
-      return NewFileImage();
+      return test::NewFileImage();
     case Start::kFullSlots:
       return FullSlotsImage();
     case Start::kLonger:
@@ -171,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string before = ks::StartImage(start);
   if (start != ks::Start::kNone) ks::test::WriteFile(ks::kConfigFileName, before);
   if (start == ks::Start::kReadOnly) ks::test::MakeReadOnly(ks::kConfigFileName);
-  if (start == ks::Start::kNone) before = ks::NewFileImage();
+  if (start == ks::Start::kNone) before = ks::test::NewFileImage();
   ks::test::TestHost host;
   host.Type(keys);
   const ks::test::Outcome out = ks::test::RunInProcess(ks::KsummcfgMain);

@@ -1,8 +1,6 @@
 // The ksumma binary run as a sysop runs it: headless from a script or cron,
 // and on a real terminal (tmux).
 #include <gtest/gtest.h>
-#include <stdio.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,24 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int exit_code = -1;
-  std::string out;
-};
-
-// Runs a shell command and returns its exit code and standard output.
-Result Shell(const std::string& command) {
-  Result result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    result.out.append(buffer, n);
-  const int status = pclose(pipe);
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
+using Result = test::ShellRun;
+using test::Shell;
 using test::Quote;
 
 std::string Ksumma() { return (test::BinDir() / "ksumma").string(); }

@@ -12,6 +12,7 @@
 #include "config_record.h"
 #include "console.h"
 #include "program.h"
+#include "record_image.h"
 #include "run_sequence.h"
 #include "temp_dir.h"
 #include "test_host.h"
@@ -28,14 +29,7 @@ struct ConfigFields {
 };
 
 inline std::string ConfigBytes(const ConfigFields& f) {
-  ConfigRecord record;
-  record.IdText = "Configuration File for KSUMMA \x9D By Vardel";
-  record.SysOpName = f.SysOpName;
-  record.BbsName = f.BbsName;
-  record.LogDir = f.LogDir;
-  record.AnsiFile = f.AnsiFile;
-  record.AsciiFile = f.AsciiFile;
-  return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+  return RecordImage({kNewIdText, f.SysOpName, f.BbsName, f.LogDir, f.AnsiFile, f.AsciiFile});
 }
 
 // `text` centred in `width` columns the way the screens centre it.

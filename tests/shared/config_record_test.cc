@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "program.h"
+#include "record_image.h"
 #include "temp_dir.h"
 #include "test_host.h"
 
@@ -15,12 +16,8 @@ using test::ReadFile;
 using test::WriteFile;
 
 std::string RecordImage() {
-  std::string image(kConfigRecordSize, '\0');
-  const char* values[] = {"ID", "Sysop", "Board", "C:\\TRIBBS", "C:\\A.ANS", "C:\\A.ASC"};
-  for (int slot = 0; slot < 6; ++slot) {
-    image[slot * 256] = static_cast<char>(std::strlen(values[slot]));
-    std::memcpy(&image[slot * 256 + 1], values[slot], std::strlen(values[slot]));
-  }
+  std::string image =
+      test::RecordImage({"ID", "Sysop", "Board", "C:\\TRIBBS", "C:\\A.ANS", "C:\\A.ASC"});
   image[256 + 200] = 'T';  // meaningless byte past a slot's length
   return image;
 }

@@ -17,8 +17,14 @@ namespace ks::test {
 
 // Single-quotes `text` for sh.
 std::string Quote(const std::string& text);
+// A shell command's exit code (-1 when it did not exit) and standard output.
+struct ShellRun {
+  int exit_code = -1;
+  std::string out;
+};
+ShellRun Shell(const std::string& command);
 // What a shell command writes to standard output.
-std::string ShellOutput(const std::string& command);
+inline std::string ShellOutput(const std::string& command) { return Shell(command).out; }
 bool TmuxInstalled();
 // Where the programs were built: KSUMMA_BIN_DIR, else beside this test.
 std::filesystem::path BinDir();

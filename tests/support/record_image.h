@@ -1,4 +1,4 @@
-// KSUMMA.CFG images for the utility's tests, built byte by byte.
+// KSUMMA.CFG images for the tests, built byte by byte.
 #pragma once
 
 #include <array>
