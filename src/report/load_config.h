@@ -1,10 +1,19 @@
 // Loading KSUMMA.CFG for a run of the report generator.
 #pragma once
 
-#include "loaded_config.h"
 #include "str255.h"
 
 namespace ks {
+
+// The configuration as the report generator keeps it for its run: the five
+// fields of KSUMMA.CFG, with LogPath in the place of LogDir.
+struct LoadedConfig {
+  Str255 SysOpName;
+  Str255 BbsName;
+  Str255 LogPath;
+  Str255 AnsiFile;
+  Str255 AsciiFile;
+};
 
 // The full name of the caller log in `log_dir`: one backslash between the
 // directory and CALLERS.LOG (only a backslash counts as a separator), cut at

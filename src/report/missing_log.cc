@@ -1,11 +1,11 @@
 #include "missing_log.h"
 
 #include "ansi_bulletin.h"
+#include "ascii_bulletin.h"
 #include "call_stats.h"
 #include "console.h"
-#include "credits.h"
-#include "plain_bulletin.h"
 #include "program.h"
+#include "report_credits.h"
 #include "say.h"
 #include "text_helpers.h"
 

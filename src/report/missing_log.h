@@ -1,7 +1,7 @@
 // The run without a caller log: both bulletins with every figure zero.
 #pragma once
 
-#include "loaded_config.h"
+#include "load_config.h"
 
 namespace ks {
 

@@ -3,10 +3,11 @@
 #include <cstdint>
 
 #include "ansi_bulletin.h"
+#include "ascii_bulletin.h"
 #include "console.h"
-#include "credits.h"
-#include "plain_bulletin.h"
+#include "file_probe.h"
 #include "program.h"
+#include "report_credits.h"
 #include "say.h"
 #include "text_helpers.h"
 
@@ -49,7 +50,7 @@ constexpr SummaryLine kSummaryLines[] = {
 };
 
 // Title and credit on rows 2-3 and again, the other way round, on rows 22-23.
-void DrawFrame() {
+void DrawSummaryFrame() {
   Window(1, 1, 80, 25);
   ClrScr();
   WriteLn();
@@ -96,7 +97,7 @@ void WriteBulletins(const LoadedConfig& config, const CallStats& stats) {
 }  // namespace
 
 void ShowSummary(const LoadedConfig& config, const CallStats& stats) {
-  DrawFrame();
+  DrawSummaryFrame();
   OpenSummaryWindow();
   Say(Str255("Accessing ") + config.LogPath + "..");
   Delay(1000);

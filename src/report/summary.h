@@ -3,7 +3,7 @@
 #pragma once
 
 #include "call_stats.h"
-#include "loaded_config.h"
+#include "load_config.h"
 
 namespace ks {
 

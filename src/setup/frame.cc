@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console.h"
-#include "credits.h"
+#include "setup_credits.h"
 #include "text_helpers.h"
 
 namespace ks {

@@ -5,10 +5,10 @@
 
 #include "config_record.h"
 #include "console.h"
-#include "credits.h"
 #include "input_line.h"
 #include "light_bar.h"
 #include "program.h"
+#include "setup_credits.h"
 #include "setup_state.h"
 #include "text_helpers.h"
 

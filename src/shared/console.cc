@@ -287,4 +287,50 @@ void CheckBreak() {
   if (break_pending != 0) BreakOut();
 }
 
+std::uint8_t VideoMode() {
+  Registers regs;
+  regs.set_ah(0x0F);
+  VideoInt(regs);
+  return regs.al();
+}
+
+void CursorOn() {
+  const std::uint8_t mode = VideoMode();
+  Registers regs;
+  regs.set_ah(0x01);
+  if (mode <= 3) {
+    regs.cx = 0x0607;
+  } else if (mode == 7) {
+    regs.cx = 0x0C0D;
+  } else {
+    regs.cx = 0x010D;
+  }
+  VideoInt(regs);
+}
+
+void CursorOff() {
+  Registers regs;
+  regs.set_ah(0x01);
+  regs.cx = 0x2000;
+  VideoInt(regs);
+}
+
+void PlayTune(std::uint8_t tune) {
+  if (tune != 2) return;
+  struct Step {
+    unsigned hz, ms;
+  };
+  static constexpr Step kFanfare[] = {{392, 55}, {0, 30}, {523, 55}, {0, 30}, {659, 55}, {0, 30},
+                                      {784, 277}, {0, 30}, {659, 55}, {0, 30}, {784, 1200}};
+  for (const Step& step : kFanfare) {
+    if (step.hz != 0) {
+      Sound(step.hz);
+    } else {
+      NoSound();
+    }
+    Delay(step.ms);
+  }
+  NoSound();
+}
+
 }  // namespace ks

@@ -155,6 +155,15 @@ int Random(int n);  // 0 <= result < n, for n > 0
 // write (09h) at the cursor, video state (0Fh).
 void VideoInt(Registers& regs);
 
+// The video mode, through the video service.
+std::uint8_t VideoMode();
+// The cursor shape of the video mode (scan lines 6-7 in modes 0-3, 12-13 in
+// mode 7, 1-13 in the others), and the hidden cursor.
+void CursorOn();
+void CursorOff();
+// Tune 2 is the fanfare (1847 ms); every other tune plays nothing.
+void PlayTune(std::uint8_t tune);
+
 // --- Ctrl+Break and stop signals ------------------------------------------------
 
 // Async-signal-safe: marks Ctrl+Break pending; acted on at the next key read

@@ -1,5 +1,6 @@
 #include "screen_text.h"
 
+#include "ansi_colour.h"
 #include "cp437.h"
 
 namespace ks {
@@ -50,11 +51,6 @@ std::string Sgr(std::uint8_t attr) {
 }
 
 }  // namespace
-
-int AnsiColour(int pc_colour) {
-  static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  return kAnsi[pc_colour & 7];
-}
 
 std::string RowGlyphs(const Screen& screen, int row) {
   std::string out;

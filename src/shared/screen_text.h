@@ -13,8 +13,5 @@ namespace ks {
 std::string ScreenText(const Screen& screen, bool colour, bool utf8 = true);
 // One row of the model as UTF-8 glyphs, trailing blanks kept.
 std::string RowGlyphs(const Screen& screen, int row);
-// The ANSI colour number (0-7) of the low three bits of a PC colour: PC 1
-// blue is ANSI 4, PC 4 red is ANSI 1.
-int AnsiColour(int pc_colour);
 
 }  // namespace ks

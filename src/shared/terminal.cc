@@ -16,9 +16,9 @@
 #include <deque>
 #include <vector>
 
+#include "ansi_colour.h"
 #include "console.h"
 #include "cp437.h"
-#include "screen_text.h"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>

@@ -1,5 +1,5 @@
 // Coloured writing by character class, string padding and centring, number
-// and date text, the file probe, cursor shapes and the speaker tune.
+// and date text.
 #pragma once
 
 #include <cstdint>
@@ -30,13 +30,5 @@ Str255 Center(const Str255& text, std::int16_t width);
 Str255 Replicate(const Str255& text, std::int16_t count);
 Str255 IntText(std::uint32_t value);
 Str255 DateText();  // MM-DD-YYYY
-
-// Whether `name` can be opened for reading and writing; never stops.
-bool FileExists(const Str255& name);
-
-std::uint8_t VideoMode();
-void CursorOn();
-void CursorOff();
-void PlayTune(std::uint8_t tune);
 
 }  // namespace ks

@@ -31,8 +31,8 @@
 #include "config_record.h"
 #include "dos_files.h"
 #include "fuzz_check.h"
+#include "ksumma_main.h"
 #include "load_config.h"
-#include "run_sequence.h"
 #include "temp_dir.h"
 #include "test_host.h"
 

@@ -17,8 +17,8 @@
 #include "config_record.h"
 #include "dos_files.h"
 #include "fuzz_check.h"
+#include "ksummcfg_main.h"
 #include "record_image.h"
-#include "startup.h"
 #include "temp_dir.h"
 #include "test_host.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "loaded_config.h"
+#include "load_config.h"
 
 namespace ks::test {
 

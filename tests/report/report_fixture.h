@@ -11,9 +11,9 @@
 
 #include "config_record.h"
 #include "console.h"
+#include "ksumma_main.h"
 #include "program.h"
 #include "record_image.h"
-#include "run_sequence.h"
 #include "temp_dir.h"
 #include "test_host.h"
 #include "text_helpers.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "credits.h"
+#include "report_credits.h"
 #include "report_fixture.h"
 
 namespace ks {

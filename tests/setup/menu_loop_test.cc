@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console.h"
+#include "ksummcfg_main.h"
 #include "record_image.h"
-#include "startup.h"
 #include "temp_dir.h"
 #include "test_host.h"
 #include "text_helpers.h"

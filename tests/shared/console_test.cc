@@ -221,5 +221,37 @@ TEST_F(ConsoleTest, RandomIsSeededFromTheTimeOfDay) {
   EXPECT_NE(first, later);
 }
 
+TEST_F(ConsoleTest, CursorShapesByVideoMode) {
+  struct Case {
+    int mode, first, last;
+  } cases[] = {{3, 6, 7}, {0, 6, 7}, {7, 12, 13}, {4, 1, 13}};
+  for (const Case& c : cases) {
+    Registers mode;
+    mode.set_ah(0x00);
+    mode.set_al(static_cast<std::uint8_t>(c.mode));
+    VideoInt(mode);
+    EXPECT_EQ(VideoMode(), c.mode);
+    CursorOff();
+    EXPECT_TRUE(CurrentScreen().CursorHidden());
+    CursorOn();
+    EXPECT_EQ(CurrentScreen().cursor_start, c.first) << c.mode;
+    EXPECT_EQ(CurrentScreen().cursor_end, c.last) << c.mode;
+  }
+}
+
+TEST_F(ConsoleTest, TuneTwoIsTheFanfareAndOthersDoNothing) {
+  PlayTune(1);
+  PlayTune(3);
+  EXPECT_TRUE(host_.tones().empty());
+  EXPECT_EQ(host_.elapsed_ms(), 0u);
+  PlayTune(2);
+  EXPECT_EQ(host_.elapsed_ms(), 1847u);
+  using Tone = std::pair<unsigned long long, unsigned>;
+  const std::vector<Tone> expected = {{0, 392},   {55, 0},   {85, 523},   {140, 0},
+                                      {170, 659}, {225, 0},  {255, 784},  {532, 0},
+                                      {562, 659}, {617, 0},  {647, 784},  {1847, 0}};
+  EXPECT_EQ(host_.tones(), expected);
+}
+
 }  // namespace
 }  // namespace ks

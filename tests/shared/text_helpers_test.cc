@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "console.h"
-#include "temp_dir.h"
 #include "test_host.h"
 
 namespace ks {
@@ -103,53 +102,6 @@ TEST_F(TextHelpersTest, NumberAndDateText) {
   EXPECT_EQ(DateText().view(), "12-25-1995");
   host_.set_today({1995, 7, 4});
   EXPECT_EQ(DateText().view(), "07-04-1995");
-}
-
-TEST_F(TextHelpersTest, FileExistsOpensForReadingAndWriting) {
-  test::ScopedTempDir dir;
-  test::WriteFile("plain.txt", "data");
-  test::WriteFile("locked.txt", "data");
-  test::MakeReadOnly("locked.txt");
-  std::filesystem::create_directory("folder");
-  EXPECT_TRUE(FileExists("plain.txt"));
-  EXPECT_TRUE(FileExists("PLAIN.TXT"));
-  EXPECT_EQ(test::ReadFile("plain.txt"), "data");
-  EXPECT_FALSE(FileExists("locked.txt"));
-  EXPECT_FALSE(FileExists("folder"));
-  EXPECT_FALSE(FileExists("missing.txt"));
-  EXPECT_FALSE(FileExists(""));
-}
-
-TEST_F(TextHelpersTest, CursorShapesByVideoMode) {
-  struct Case {
-    int mode, first, last;
-  } cases[] = {{3, 6, 7}, {0, 6, 7}, {7, 12, 13}, {4, 1, 13}};
-  for (const Case& c : cases) {
-    Registers mode;
-    mode.set_ah(0x00);
-    mode.set_al(static_cast<std::uint8_t>(c.mode));
-    VideoInt(mode);
-    EXPECT_EQ(VideoMode(), c.mode);
-    CursorOff();
-    EXPECT_TRUE(CurrentScreen().CursorHidden());
-    CursorOn();
-    EXPECT_EQ(CurrentScreen().cursor_start, c.first) << c.mode;
-    EXPECT_EQ(CurrentScreen().cursor_end, c.last) << c.mode;
-  }
-}
-
-TEST_F(TextHelpersTest, TuneTwoIsTheFanfareAndOthersDoNothing) {
-  PlayTune(1);
-  PlayTune(3);
-  EXPECT_TRUE(host_.tones().empty());
-  EXPECT_EQ(host_.elapsed_ms(), 0u);
-  PlayTune(2);
-  EXPECT_EQ(host_.elapsed_ms(), 1847u);
-  using Tone = std::pair<unsigned long long, unsigned>;
-  const std::vector<Tone> expected = {{0, 392},   {55, 0},   {85, 523},   {140, 0},
-                                      {170, 659}, {225, 0},  {255, 784},  {532, 0},
-                                      {562, 659}, {617, 0},  {647, 784},  {1847, 0}};
-  EXPECT_EQ(host_.tones(), expected);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
-#include "run_sequence.h"
+#include "ksumma_main.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "credits.h"
 #include "load_config.h"
+#include "report_credits.h"
 #include "report_fixture.h"
 
 namespace ks {

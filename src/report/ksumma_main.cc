@@ -1,4 +1,4 @@
-#include "run_sequence.h"
+#include "ksumma_main.h"
 
 #include <cstdint>
 
@@ -7,6 +7,7 @@
 #include "config_record.h"
 #include "console.h"
 #include "dos_files.h"
+#include "file_probe.h"
 #include "load_config.h"
 #include "missing_log.h"
 #include "program.h"

@@ -12,7 +12,7 @@
 #include "bulletin_file.h"
 #include "call_stats.h"
 #include "dos_files.h"
-#include "loaded_config.h"
+#include "load_config.h"
 #include "str255.h"
 
 namespace ks {

@@ -1,12 +1,12 @@
-#include "plain_bulletin.h"
+#include "ascii_bulletin.h"
 
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "bulletin_file.h"
-#include "credits.h"
 #include "program.h"
+#include "report_credits.h"
 #include "text_helpers.h"
 
 namespace ks {

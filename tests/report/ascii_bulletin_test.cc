@@ -1,4 +1,4 @@
-#include "plain_bulletin.h"
+#include "ascii_bulletin.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include "ansi_bulletin.h"
 #include "bulletin_screen.h"
 #include "bulletin_test_support.h"
-#include "credits.h"
 #include "golden/golden_cases.h"
+#include "report_credits.h"
 #include "temp_dir.h"
 #include "test_host.h"
 

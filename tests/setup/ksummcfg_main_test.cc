@@ -1,4 +1,4 @@
-#include "startup.h"
+#include "ksummcfg_main.h"
 
 #include <gtest/gtest.h>
 

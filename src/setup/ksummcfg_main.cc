@@ -1,6 +1,7 @@
-#include "startup.h"
+#include "ksummcfg_main.h"
 
 #include "config_record.h"
+#include "file_probe.h"
 #include "frame.h"
 #include "light_bar.h"
 #include "menu_loop.h"
@@ -31,7 +32,7 @@ void CreateConfig() {
 }
 
 // Opens the file for reading and writing, kept open, and reads record 0.
-void LoadConfig() {
+void OpenConfig() {
   SetupState& setup = Setup();
   CheckIo(setup.config_file.OpenReadWrite(kConfigFileName));
   setup.record = ReadConfigRecord(setup.config_file);
@@ -43,7 +44,7 @@ void KsummcfgMain(int /*argc*/, char** /*argv*/) {
   const StateScope scope;
   LightBarStart();
   if (!FileExists(kConfigFileName)) CreateConfig();
-  LoadConfig();
+  OpenConfig();
   DrawFrame();
   MenuLoop();
 }
