@@ -1,6 +1,6 @@
 #include "load_config.h"
 
-#include "config_record.h"
+#include "config_file.h"
 #include "console.h"
 #include "dos_files.h"
 #include "program.h"

@@ -1,6 +1,6 @@
 #include "ksummcfg_main.h"
 
-#include "config_record.h"
+#include "config_file.h"
 #include "file_probe.h"
 #include "frame.h"
 #include "light_bar.h"

@@ -1,4 +1,4 @@
-#include "program.h"
+#include "run_program.h"
 #include "ksummcfg_main.h"
 
 int main(int argc, char** argv) { return ks::RunProgram(argc, argv, ks::KsummcfgMain); }

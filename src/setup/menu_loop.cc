@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "config_record.h"
+#include "config_file.h"
 #include "console.h"
 #include "input_line.h"
 #include "light_bar.h"

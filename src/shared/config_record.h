@@ -15,7 +15,6 @@
 
 #include <cstddef>
 
-#include "dos_files.h"
 #include "str255.h"
 
 namespace ks {
@@ -32,10 +31,5 @@ struct ConfigRecord {
   Str255 AsciiFile;
 };
 static_assert(sizeof(ConfigRecord) == kConfigRecordSize);
-
-// Record 0 of the open file; a file shorter than 1536 bytes stops with 100.
-ConfigRecord ReadConfigRecord(DosFile& file);
-// Writes the record at offset 0; bytes past offset 1535 stay as they were.
-void WriteConfigRecord(DosFile& file, const ConfigRecord& record);
 
 }  // namespace ks

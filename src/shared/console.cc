@@ -1,10 +1,9 @@
 #include "console.h"
 
-#include <signal.h>
-#include <time.h>
-
 #include <algorithm>
-#include <ctime>
+#include <csignal>
+#include <stdexcept>
+#include <string>
 
 #include "program.h"
 
@@ -18,37 +17,7 @@ class NullPresenter : public Presenter {
   void Tone(unsigned) override {}
 };
 
-class RealClock : public Clock {
- public:
-  // Sleeps in slices so that a stop signal ends a long wait early.
-  void Sleep(unsigned ms) override {
-    timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-    while (nanosleep(&left, &left) != 0 && !StopPending()) {
-    }
-  }
-  DateParts Today() override {
-    const std::tm t = LocalNow(nullptr);
-    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday};
-  }
-  TimeParts Now() override {
-    long nanos = 0;
-    const std::tm t = LocalNow(&nanos);
-    return {t.tm_hour, t.tm_min, t.tm_sec, static_cast<int>(nanos / 10000000L)};
-  }
-
- private:
-  static std::tm LocalNow(long* nanos) {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    if (nanos != nullptr) *nanos = now.tv_nsec;
-    std::tm t{};
-    localtime_r(&now.tv_sec, &t);
-    return t;
-  }
-};
-
 NullPresenter null_presenter;
-RealClock real_clock;
 
 struct ConsoleState {
   Screen screen;
@@ -60,12 +29,28 @@ struct ConsoleState {
 ConsoleState state;
 Presenter* presenter = &null_presenter;
 KeySource* keys = nullptr;
-Clock* clock_host = &real_clock;
+Clock* clock_host = nullptr;
 
 volatile sig_atomic_t break_pending = 0;
 volatile sig_atomic_t stop_signal = 0;
 
-KeySource& Keys() { return keys != nullptr ? *keys : StdinKeySource(); }
+// Keys and time come only from an installed host: code that runs without
+// one (a test that forgot its host) fails at once instead of reading the
+// real keyboard or clock.
+[[noreturn]] void NoHost(const char* what) {
+  throw std::logic_error(std::string("the console has no ") + what +
+                         " installed (a test host, or the program's run, installs one)");
+}
+
+KeySource& Keys() {
+  if (keys == nullptr) NoHost("key source");
+  return *keys;
+}
+
+Clock& TheClock() {
+  if (clock_host == nullptr) NoHost("clock");
+  return *clock_host;
+}
 
 Cell& CursorCell() { return state.screen.At(state.screen.cursor_col, state.screen.cursor_row); }
 
@@ -117,7 +102,7 @@ void Put(std::uint8_t c) {
 
 void BreakOut() {
   break_pending = 0;
-  Keys().Flush();
+  if (keys != nullptr) keys->Flush();
   for (char c : std::string_view("^C\r\n")) Put(static_cast<std::uint8_t>(c));
   presenter->Update(state.screen, true);
   Halt(255);
@@ -133,7 +118,7 @@ void InitConsole() {
 
 void SetPresenter(Presenter* p) { presenter = p != nullptr ? p : &null_presenter; }
 void SetKeySource(KeySource* k) { keys = k; }
-void SetClock(Clock* c) { clock_host = c != nullptr ? c : &real_clock; }
+void SetClock(Clock* c) { clock_host = c; }
 const Screen& CurrentScreen() { return state.screen; }
 void PresentNow() { presenter->Update(state.screen, true); }
 
@@ -219,16 +204,16 @@ int ReadKey() {
 
 void Delay(unsigned ms) {
   presenter->Update(state.screen, true);
-  clock_host->Sleep(ms & 0xFFFF);
+  TheClock().Sleep(ms & 0xFFFF);
   if (stop_signal != 0) CheckBreak();
 }
 
 void Sound(unsigned hz) { presenter->Tone(hz); }
 void NoSound() { presenter->Tone(0); }
-DateParts GetDate() { return clock_host->Today(); }
+DateParts GetDate() { return TheClock().Today(); }
 
 void Randomize() {
-  const TimeParts t = clock_host->Now();
+  const TimeParts t = TheClock().Now();
   state.rand_seed = (static_cast<std::uint32_t>(t.hour) << 24) |
                     (static_cast<std::uint32_t>(t.minute) << 16) |
                     (static_cast<std::uint32_t>(t.second) << 8) |

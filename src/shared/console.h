@@ -94,13 +94,13 @@ struct Registers {
 // Resets the model to a blank screen, attribute 7, full-screen window, and
 // clears any pending break. The hosts stay installed.
 void InitConsole();
-// Installs the hosts (nullptr restores the headless defaults: no presenter,
-// keys from standard input, the real clock).
+// Installs the hosts; nullptr removes one. Without a presenter nothing is
+// shown; reading a key without a key source, or waiting or asking the time
+// without a clock, throws std::logic_error. The program's run installs the
+// real ones, tests their own.
 void SetPresenter(Presenter* presenter);
 void SetKeySource(KeySource* keys);
 void SetClock(Clock* clock);
-// The headless key source: bytes of standard input.
-KeySource& StdinKeySource();
 const Screen& CurrentScreen();
 // Shows the model now (before the program ends).
 void PresentNow();

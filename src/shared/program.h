@@ -40,11 +40,7 @@ std::optional<std::string> PendingRunErrorLine();
 void ClearRunError();
 std::string RunErrorLine(int error, std::uint16_t segment, std::uint16_t offset);
 
+// A program's body, run by RunProgram or by a test in-process.
 using ProgramBody = void (*)(int argc, char** argv);
-
-// Runs a program on the real terminal (or headless when standard input or
-// output is not one), then restores the terminal, prints what is left on
-// the screen and the run-time error line, and returns the exit code.
-int RunProgram(int argc, char** argv, ProgramBody body);
 
 }  // namespace ks

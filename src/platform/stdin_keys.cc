@@ -4,13 +4,14 @@
 // bytes 0-127 are keys as they are (a 0 byte is followed by a scan code,
 // taken as it is). An exhausted input ends the program as Ctrl+Break does,
 // so nothing is saved and a script never hangs.
+#include "stdin_keys.h"
+
 #include <errno.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <string>
 
-#include "console.h"
 #include "cp437.h"
 
 namespace ks {

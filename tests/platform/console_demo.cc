@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console.h"
-#include "program.h"
+#include "run_program.h"
 
 namespace {
 

@@ -4,14 +4,19 @@
 
 #include <string>
 
+#include "console.h"
+
 namespace ks {
 
-// Starts curses on the controlling terminal and installs the presenter and
-// key source. Returns false, with the reason, when the terminal cannot be
-// used (the program then runs headless).
+// Starts curses on the controlling terminal. Returns false, with the
+// reason, when the terminal cannot be used (the program then runs headless).
 bool StartTerminal(std::string* why_not);
 // Restores the terminal; safe to call when not started or twice.
 void StopTerminal();
 bool TerminalStarted();
+// The terminal as the console's presenter and key source, for the program's
+// run to install while the terminal is started.
+Presenter& TerminalPresenter();
+KeySource& TerminalKeySource();
 
 }  // namespace ks

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <thread>
 
-#include "console.h"
+#include "stdin_keys.h"
 
 namespace ks {
 namespace {

@@ -150,15 +150,11 @@ bool Terminal::Start(std::string* why_not) {
   repaint_all_ = true;
   cursor_visibility_ = -1;
   queued_.clear();
-  SetPresenter(this);
-  SetKeySource(this);
   return true;
 }
 
 void Terminal::Stop() {
   if (term_ == nullptr) return;
-  SetPresenter(nullptr);
-  SetKeySource(nullptr);
   curs_set(1);
   endwin();
   delscreen(term_);
@@ -397,5 +393,7 @@ void Terminal::Flush() {
 bool StartTerminal(std::string* why_not) { return TheTerminal().Start(why_not); }
 void StopTerminal() { TheTerminal().Stop(); }
 bool TerminalStarted() { return TheTerminal().started(); }
+Presenter& TerminalPresenter() { return TheTerminal(); }
+KeySource& TerminalKeySource() { return TheTerminal(); }
 
 }  // namespace ks

@@ -14,7 +14,10 @@
 #include "console.h"
 #include "cp437.h"
 #include "program.h"
+#include "real_clock.h"
+#include "run_program.h"
 #include "screen_text.h"
+#include "stdin_keys.h"
 #include "terminal.h"
 
 // In sanitized builds the leak checker ignores what the terminal libraries
@@ -71,6 +74,21 @@ void StartTerminalIfAny(const char* program) {
   }
 }
 
+// The hosts of the console: the terminal while it is started, else no
+// presenter and keys from standard input; the real clock either way.
+void InstallHosts() {
+  const bool terminal = TerminalStarted();
+  SetPresenter(terminal ? &TerminalPresenter() : nullptr);
+  SetKeySource(terminal ? &TerminalKeySource() : &StdinKeySource());
+  SetClock(&RealClock());
+}
+
+void RemoveHosts() {
+  SetPresenter(nullptr);
+  SetKeySource(nullptr);
+  SetClock(nullptr);
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv, ProgramBody body) {
@@ -81,16 +99,19 @@ int RunProgram(int argc, char** argv, ProgramBody body) {
   InitConsole();
   ClearRunError();
   StartTerminalIfAny(BaseName(argc > 0 ? argv[0] : "ksumma"));
+  InstallHosts();
   int code = 0;
   try {
     body(argc, argv);
   } catch (const ProgramExit& exit) {
     code = exit.code;
   } catch (...) {
+    RemoveHosts();
     StopTerminal();
     throw;
   }
   PresentNow();
+  RemoveHosts();
   StopTerminal();
   const std::string text =
       ScreenText(CurrentScreen(), ColourTerminal(STDOUT_FILENO), LocaleIsUtf8());

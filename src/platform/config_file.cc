@@ -1,4 +1,4 @@
-#include "config_record.h"
+#include "config_file.h"
 
 #include "program.h"
 
