@@ -15,7 +15,7 @@ namespace ks {
 namespace {
 
 // The counter each test raises, in the order of the tests.
-constexpr std::array<std::uint32_t CallStats::*, kLogTests> kCounters = {
+constexpr std::array<std::uint32_t CallStats::*, kLogTests> kCounterOfTest = {
     &CallStats::Calls,        &CallStats::LocalLogons,  &CallStats::Bulletins,
     &CallStats::Bulletins,    &CallStats::NewUsers,     &CallStats::Bps2400,
     &CallStats::Bps4800,      &CallStats::Bps7200,      &CallStats::Bps9600,
@@ -181,7 +181,9 @@ std::uint16_t ScanLog(Source& source, CallStats& stats) {
   LogScan scan;
   ScanBlocks(source, scan, progress);
   progress.Show(scan.lines);
-  for (std::size_t test = 0; test < kLogTests; ++test) stats.*kCounters[test] += scan.Count(test);
+  for (std::size_t test = 0; test < kLogTests; ++test) {
+    stats.*kCounterOfTest[test] += scan.Total(test);
+  }
   return LineNo(scan.lines);
 }
 

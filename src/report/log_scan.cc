@@ -171,7 +171,9 @@ struct Avx2Kernel {
 constexpr std::size_t kGroupChunks = 32;
 constexpr std::uint64_t kNoLimit = ~std::uint64_t{0};
 
-inline void Count(LogScan& scan, std::uint8_t test, std::uint64_t line) {
+// Records a place of `line` that holds `test`: the first one in the line
+// counts, and a test that rules out another takes back that one's count.
+inline void NoteHit(LogScan& scan, std::uint8_t test, std::uint64_t line) {
   const bool first = scan.last_line[test] != line;
   scan.last_line[test] = line;
   scan.counts[test] += first;
@@ -231,7 +233,7 @@ inline void MatchPlaces(LogScan& scan, const GroupLines& lines, const std::uint8
       const std::uint64_t end = group_at + place + slot.length;
       agree &= static_cast<unsigned>(end <= limit) << 1 | static_cast<unsigned>(end < limit);
     }
-    Count(scan, slot.choice[agree], lines.first_line[c] + std::popcount(crs));
+    NoteHit(scan, slot.choice[agree], lines.first_line[c] + std::popcount(crs));
   }
 }
 

@@ -36,11 +36,11 @@ struct LogScan {
   std::uint64_t end = 0;         // where a Ctrl-Z ended the log
   // Per test (and kNoTest); a test's count is `counts` less what an
   // exclusion took back.
-  std::array<std::uint32_t, kCounters> counts{};
-  std::array<std::uint32_t, kCounters> taken_back{};
-  std::array<std::uint64_t, kCounters> last_line;  // the last line holding each test
+  std::array<std::uint32_t, kTallies> counts{};
+  std::array<std::uint32_t, kTallies> taken_back{};
+  std::array<std::uint64_t, kTallies> last_line;  // the last line holding each test
   LogScan() { last_line.fill(~std::uint64_t{0}); }
-  std::uint32_t Count(std::size_t test) const { return counts[test] - taken_back[test]; }
+  std::uint32_t Total(std::size_t test) const { return counts[test] - taken_back[test]; }
 };
 
 // Scans bytes[0, size), `size` a whole number of chunks with kLookAheadBytes

@@ -24,7 +24,7 @@ inline constexpr std::size_t kLogTests = 24;
 // One more counter that nothing reads: a place that matches nothing counts
 // there, so that counting needs no branch.
 inline constexpr std::uint8_t kNoTest = kLogTests;
-inline constexpr std::size_t kCounters = kLogTests + 1;
+inline constexpr std::size_t kTallies = kLogTests + 1;  // one per test and one for kNoTest
 
 struct LogText {
   std::string_view text;
@@ -194,8 +194,8 @@ inline constexpr std::array<WordMasks, kSlots> kSlotWordMasks = [] {
 
 inline constexpr std::uint8_t kRulesOutNothing = 0xFF;
 
-inline constexpr std::array<std::uint8_t, kCounters> kRulesOut = [] {
-  std::array<std::uint8_t, kCounters> rules_out{};
+inline constexpr std::array<std::uint8_t, kTallies> kRulesOut = [] {
+  std::array<std::uint8_t, kTallies> rules_out{};
   rules_out.fill(kRulesOutNothing);
   rules_out[kLocalLogon] = kReadBulletin;
   rules_out[kAt24000] = kAt2400;  // a place with "at 24000" counts for it alone
