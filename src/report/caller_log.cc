@@ -127,9 +127,17 @@ class Progress {
 
 // --- Reading ----------------------------------------------------------------------
 
+// The buffer has room for slack twice over. Fewer than kCarriedBytes are
+// carried from one round to the next, so with one slack in front a read can
+// still take kReadBytes; and at the end of the log the zero fill reaches at
+// most kCarriedBytes past what is held, which the second slack makes room
+// for.
 constexpr std::size_t kReadBytes = 128 * 1024;
-constexpr std::size_t kHeldBytes = kReadBytes + 2 * kChunkBytes;
-alignas(64) std::uint8_t held_bytes[kHeldBytes + 2 * kChunkBytes];
+constexpr std::size_t kCarriedBytes = kChunkBytes + kLookAheadBytes;
+constexpr std::size_t kSlackBytes = 2 * kChunkBytes;
+static_assert(kCarriedBytes <= kSlackBytes);
+constexpr std::size_t kHeldBytes = kReadBytes + kSlackBytes;
+alignas(64) std::uint8_t held_bytes[kHeldBytes + kSlackBytes];
 
 constexpr std::size_t RoundUpToChunk(std::size_t n) {
   return (n + kChunkBytes - 1) / kChunkBytes * kChunkBytes;
@@ -149,7 +157,7 @@ void ScanBlocks(Source& source, LogScan& scan, Progress& progress) {
   std::size_t held = 0;
   bool at_eof = false;
   for (;;) {
-    while (!at_eof && held < kChunkBytes + kLookAheadBytes) {
+    while (!at_eof && held < kCarriedBytes) {
       std::size_t got = 0;
       CheckIo(source.Read(held_bytes + held, kHeldBytes - held, &got));
       at_eof = got == 0;

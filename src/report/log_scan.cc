@@ -229,6 +229,11 @@ inline void MatchPlaces(LogScan& scan, const GroupLines& lines, const std::uint8
     const Slot& slot = SlotFor(p);
     unsigned agree = Kernel::Agree(p, slot);
     if constexpr (kLimited) {
+      // The 255-byte rule: `end` is the offset just past the slot's text and
+      // `limit` the first offset of the line that is not tested. The whole
+      // text (bit 1) counts only when it ends within the tested bytes; the
+      // longer text's last byte (bit 0), which stands at `end`, only when
+      // that byte is tested too.
       const std::uint64_t limit = Choose(crs != 0, kNoLimit, lines.limit[c]);
       const std::uint64_t end = group_at + place + slot.length;
       agree &= static_cast<unsigned>(end <= limit) << 1 | static_cast<unsigned>(end < limit);

@@ -33,7 +33,9 @@ struct LogScan {
   std::uint64_t base = 0;        // the log offset of the buffer's first byte
   std::uint64_t line_start = 0;  // where the line not ended yet begins
   std::uint64_t lines = 0;       // lines ended so far
-  std::uint64_t end = 0;         // where a Ctrl-Z ended the log
+  // Where the log ends: at its first Ctrl-Z once one is seen, until then the
+  // end of the bytes read so far.
+  std::uint64_t end = 0;
   // Per test (and kNoTest); a test's count is `counts` less what an
   // exclusion took back.
   std::array<std::uint32_t, kTallies> counts{};

@@ -94,10 +94,12 @@ constexpr std::uint64_t PackWord(const std::uint8_t* bytes, std::size_t count) {
 
 struct alignas(64) Slot {
   std::array<std::uint8_t, kPatternBytes> pattern{};
-  std::uint32_t mask = 1;  // the bytes of the text; empty: byte 0, which no place has 0
+  std::uint32_t mask = 0;  // bit i set: pattern byte i is a byte of the text
   std::uint8_t length = 0;
   // The test a place counts for, by what it agrees with: [2 * whole text +
-  // longer text's byte]. Without a longer text both of the last name it.
+  // longer text's byte]. Without a longer text both of the last name it. A
+  // slot that holds no text names kNoTest in all four, so whatever a place
+  // agrees with there, it counts for nothing.
   std::array<std::uint8_t, 4> choice{kNoTest, kNoTest, kNoTest, kNoTest};
 };
 static_assert(sizeof(Slot) == 64);
@@ -164,7 +166,6 @@ inline constexpr std::array<Slot, kSlots> kSlotTable = [] {
     if (text.size() < kKeyBytes || text.size() >= 24) throw "a text does not fit a slot";
     Slot& slot = slots[SlotOf(KeyOf(text), kSlotMultiplier)];
     if (slot.length == 0) {
-      slot.mask = 0;
       FillSlot(slot, text, static_cast<std::uint8_t>(test));
       continue;
     }
