@@ -14,18 +14,6 @@
 namespace ks {
 namespace {
 
-// The counter each test raises, in the order of the tests.
-constexpr std::array<std::uint32_t CallStats::*, kLogTests> kCounterOfTest = {
-    &CallStats::Calls,        &CallStats::LocalLogons,  &CallStats::Bulletins,
-    &CallStats::Bulletins,    &CallStats::NewUsers,     &CallStats::Bps2400,
-    &CallStats::Bps4800,      &CallStats::Bps7200,      &CallStats::Bps9600,
-    &CallStats::Bps12000,     &CallStats::Bps14400,     &CallStats::Bps16800,
-    &CallStats::Bps19200,     &CallStats::Bps21600,     &CallStats::Bps24000,
-    &CallStats::Bps26400,     &CallStats::Bps28800,     &CallStats::Messages,
-    &CallStats::CarrierDrops, &CallStats::Doors,        &CallStats::ChatRequests,
-    &CallStats::Downloads,    &CallStats::Uploads,      &CallStats::BadPasswords,
-};
-
 // --- The progress line --------------------------------------------------------
 
 constexpr int kProgressRow = 14;
@@ -190,7 +178,7 @@ std::uint16_t ScanLog(Source& source, CallStats& stats) {
   ScanBlocks(source, scan, progress);
   progress.Show(scan.lines);
   for (std::size_t test = 0; test < kLogTests; ++test) {
-    stats.*kCounterOfTest[test] += scan.Total(test);
+    stats.*kLogTexts[test].counter += scan.Total(test);
   }
   return LineNo(scan.lines);
 }

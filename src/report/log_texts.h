@@ -10,37 +10,60 @@
 #include <cstdint>
 #include <string_view>
 
+#include "call_stats.h"
+
 namespace ks {
 
-// The tests of the scan, in the order they are made.
-enum LogTest : int {
-  kCallNumber, kLocalLogon, kReadBulletin, kReadDoorBull, kNewUser,
-  kAt2400, kAt4800, kAt7200, kAt9600, kAt12000, kAt14400, kAt16800, kAt19200, kAt21600,
-  kAt24000, kAt26400, kAt28800,
-  kEnteredMessage, kLossOfCarrier, kExecutedDoor, kRequestedChat, kDownloaded, kUploaded,
-  kIncorrectPassword,
+// The tests of the scan, in the order they are made: each text, its group
+// in the filter, and the counter a line that holds it raises. A test is
+// named by its place in this table. Texts share a group where their first
+// bytes share half-bytes, so that a group lets few other bytes through.
+struct LogText {
+  std::string_view text;
+  int group;  // 0-7: texts whose first three bytes go together in the filter
+  std::uint32_t CallStats::*counter;
 };
+
 inline constexpr std::size_t kLogTests = 24;
-// One more counter that nothing reads: a place that matches nothing counts
+inline constexpr std::array<LogText, kLogTests> kLogTexts = {{
+    {"Call Number",         1, &CallStats::Calls},
+    {"at 0 baud",           0, &CallStats::LocalLogons},
+    {"Read Bulletin",       2, &CallStats::Bulletins},
+    {"Read Door Bull",      2, &CallStats::Bulletins},
+    {"NEW USER added",      3, &CallStats::NewUsers},
+    {"at 2400",             0, &CallStats::Bps2400},
+    {"at 4800",             0, &CallStats::Bps4800},
+    {"at 7200",             0, &CallStats::Bps7200},
+    {"at 9600",             0, &CallStats::Bps9600},
+    {"at 12000",            0, &CallStats::Bps12000},
+    {"at 14400",            0, &CallStats::Bps14400},
+    {"at 16800",            0, &CallStats::Bps16800},
+    {"at 19200",            0, &CallStats::Bps19200},
+    {"at 21600",            0, &CallStats::Bps21600},
+    {"at 24000",            0, &CallStats::Bps24000},
+    {"at 26400",            0, &CallStats::Bps26400},
+    {"at 28800",            0, &CallStats::Bps28800},
+    {"Entered message",     4, &CallStats::Messages},
+    {"Loss of carrier",     6, &CallStats::CarrierDrops},
+    {"Executed door",       5, &CallStats::Doors},
+    {"Requested chat",      2, &CallStats::ChatRequests},
+    {"Downloaded ",         4, &CallStats::Downloads},
+    {"Uploaded fi",         7, &CallStats::Uploads},
+    {"Incorrect password",  1, &CallStats::BadPasswords},
+}};
+
+// One more tally that nothing reads: a place that matches nothing counts
 // there, so that counting needs no branch.
 inline constexpr std::uint8_t kNoTest = kLogTests;
 inline constexpr std::size_t kTallies = kLogTests + 1;  // one per test and one for kNoTest
 
-struct LogText {
-  std::string_view text;
-  int group;  // 0-7: texts whose first three bytes go together in the filter
-};
-
-// Texts share a group where their first bytes share half-bytes, so that a
-// group lets few other bytes through.
-inline constexpr std::array<LogText, kLogTests> kLogTexts = {{
-    {"Call Number", 1},     {"at 0 baud", 0},       {"Read Bulletin", 2},   {"Read Door Bull", 2},
-    {"NEW USER added", 3},  {"at 2400", 0},         {"at 4800", 0},         {"at 7200", 0},
-    {"at 9600", 0},         {"at 12000", 0},        {"at 14400", 0},        {"at 16800", 0},
-    {"at 19200", 0},        {"at 21600", 0},        {"at 24000", 0},        {"at 26400", 0},
-    {"at 28800", 0},        {"Entered message", 4}, {"Loss of carrier", 6}, {"Executed door", 5},
-    {"Requested chat", 2},  {"Downloaded ", 4},     {"Uploaded fi", 7},     {"Incorrect password", 1},
-}};
+// The test that looks for `text`.
+constexpr std::uint8_t TestOf(std::string_view text) {
+  for (std::size_t test = 0; test < kLogTests; ++test) {
+    if (kLogTexts[test].text == text) return static_cast<std::uint8_t>(test);
+  }
+  throw "no test looks for this text";
+}
 
 inline constexpr std::size_t kLongestText = [] {
   std::size_t longest = 0;
@@ -198,8 +221,8 @@ inline constexpr std::uint8_t kRulesOutNothing = 0xFF;
 inline constexpr std::array<std::uint8_t, kTallies> kRulesOut = [] {
   std::array<std::uint8_t, kTallies> rules_out{};
   rules_out.fill(kRulesOutNothing);
-  rules_out[kLocalLogon] = kReadBulletin;
-  rules_out[kAt24000] = kAt2400;  // a place with "at 24000" counts for it alone
+  rules_out[TestOf("at 0 baud")] = TestOf("Read Bulletin");
+  rules_out[TestOf("at 24000")] = TestOf("at 2400");  // a place with "at 24000" counts for it alone
   return rules_out;
 }();
 

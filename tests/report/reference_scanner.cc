@@ -110,21 +110,11 @@ std::string ConsoleDifference(const ConsoleState& want, const ConsoleState& got)
 
 namespace ks {
 
-void PrintTo(const CallStats& s, std::ostream* os) {
-  const std::uint32_t values[] = {s.Calls,     s.Bps2400,   s.Bps4800,     s.Bps7200,
-                                  s.Bps9600,   s.Bps12000,  s.Bps14400,    s.Bps16800,
-                                  s.Bps19200,  s.Bps21600,  s.Bps24000,    s.Bps26400,
-                                  s.Bps28800,  s.Bulletins, s.Doors,       s.Messages,
-                                  s.NewUsers,  s.LocalLogons, s.CarrierDrops, s.ChatRequests,
-                                  s.Downloads, s.Uploads,   s.BadPasswords};
-  static const char* const names[] = {
-      "Calls",     "Bps2400",  "Bps4800",  "Bps7200",     "Bps9600",      "Bps12000",
-      "Bps14400",  "Bps16800", "Bps19200", "Bps21600",    "Bps24000",     "Bps26400",
-      "Bps28800",  "Bulletins", "Doors",   "Messages",    "NewUsers",     "LocalLogons",
-      "CarrierDrops", "ChatRequests", "Downloads", "Uploads", "BadPasswords"};
+void PrintTo(const CallStats& stats, std::ostream* os) {
   *os << "{";
-  for (std::size_t i = 0; i < std::size(values); ++i) {
-    if (values[i] != 0) *os << " " << names[i] << "=" << values[i];
+  for (const CallStatsField& field : kCallStatsFields) {
+    const std::uint32_t value = stats.*field.counter;
+    if (value != 0) *os << " " << field.name << "=" << value;
   }
   *os << " }";
 }
