@@ -12,6 +12,8 @@
 namespace ks {
 namespace {
 
+using enum RowEnd;
+
 // A run of a border line: the code for normal blue (D) or bold (B), then
 // `length` times "─".
 struct Run {
@@ -137,14 +139,6 @@ Str255 AnsiCountField(std::uint32_t value) {
   return Str255(prefix) + IntText(value);
 }
 
-void WriteAnsiCount(BulletinFile& bulletin, std::uint32_t value) {
-  bulletin.Put(AnsiCountField(value).view());
-}
-
-void WriteAnsiCountLn(BulletinFile& bulletin, std::uint32_t value) {
-  bulletin.PutLn(AnsiCountField(value).view());
-}
-
 void WriteAnsiBulletin(const LoadedConfig& config, const CallStats& stats) {
   BulletinFile out(config.AnsiFile);
   out.PutLn("@CLS@");
@@ -153,9 +147,9 @@ void WriteAnsiBulletin(const LoadedConfig& config, const CallStats& stats) {
   out.PutLn(BorderText(kTitleBottom));
   out.PutLn(Center(Str255(kBbsNameColour) + config.BbsName, 90).view());
   out.Put(BorderText(kMainRule));
-  WriteCountRows(out, kSpeedRows, stats, WriteAnsiCount, WriteAnsiCountLn);
+  WriteCountRows(out, kSpeedRows, stats, AnsiCountField);
   out.Put(BorderText(kSpeedRule));
-  WriteCountRows(out, kActivityRows, stats, WriteAnsiCount, WriteAnsiCountLn);
+  WriteCountRows(out, kActivityRows, stats, AnsiCountField);
   out.Put(BorderText(kMainRule));
   out.PutLn((Str255(kOperatorHead) + config.SysOpName + kOperatorTail).view());
   out.Put(BorderText(kMainRule));

@@ -10,9 +10,7 @@
 
 #include <cstdint>
 
-#include "bulletin_file.h"
 #include "call_stats.h"
-#include "dos_files.h"
 #include "load_config.h"
 #include "str255.h"
 
@@ -24,10 +22,5 @@ void WriteAnsiBulletin(const LoadedConfig& config, const CallStats& stats);
 // The count field of `value`: "  0", "  " or " " before values below 10,
 // 100 and 1000, bright magenta "\x1b[0;35;1m" before larger ones.
 Str255 AnsiCountField(std::uint32_t value);
-
-// Writes the count field of `value` to the open bulletin; any failure stops.
-void WriteAnsiCount(BulletinFile& bulletin, std::uint32_t value);
-// As WriteAnsiCount, then a line end.
-void WriteAnsiCountLn(BulletinFile& bulletin, std::uint32_t value);
 
 }  // namespace ks

@@ -12,6 +12,8 @@
 namespace ks {
 namespace {
 
+using enum RowEnd;
+
 constexpr std::string_view kTitleHead =
     " \xB3\xDE KSUMMA!! v1.00 *        TriBBS Statistics Report        * For: ";
 constexpr std::string_view kTitleTail = " \xDD\xB3";
@@ -62,14 +64,6 @@ Str255 AsciiCountField(std::uint32_t value) {
   return Str255(prefix) + IntText(value);
 }
 
-void WriteAsciiCount(BulletinFile& bulletin, std::uint32_t value) {
-  bulletin.Put(AsciiCountField(value).view());
-}
-
-void WriteAsciiCountLn(BulletinFile& bulletin, std::uint32_t value) {
-  bulletin.PutLn(AsciiCountField(value).view());
-}
-
 void WriteAsciiBulletin(const LoadedConfig& config, const CallStats& stats) {
   const std::string rule = Line("", 79, "");
   BulletinFile out(config.AsciiFile);
@@ -79,9 +73,9 @@ void WriteAsciiBulletin(const LoadedConfig& config, const CallStats& stats) {
   out.PutLn(Line(" \xC0", 77, "\xD9"));
   out.PutLn(Center(config.BbsName, 81).view());
   out.Put(rule);
-  WriteCountRows(out, kSpeedRows, stats, WriteAsciiCount, WriteAsciiCountLn);
+  WriteCountRows(out, kSpeedRows, stats, AsciiCountField);
   out.Put(rule);
-  WriteCountRows(out, kActivityRows, stats, WriteAsciiCount, WriteAsciiCountLn);
+  WriteCountRows(out, kActivityRows, stats, AsciiCountField);
   out.Put(rule);
   out.PutLn((Str255(kOperatorHead) + config.SysOpName).view());
   out.Put(rule);

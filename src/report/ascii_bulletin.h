@@ -9,9 +9,7 @@
 
 #include <cstdint>
 
-#include "bulletin_file.h"
 #include "call_stats.h"
-#include "dos_files.h"
 #include "load_config.h"
 #include "str255.h"
 
@@ -23,10 +21,5 @@ void WriteAsciiBulletin(const LoadedConfig& config, const CallStats& stats);
 // The count field of `value`: "  0", "  " or " " before values below 10,
 // 100 and 1000, nothing before larger ones.
 Str255 AsciiCountField(std::uint32_t value);
-
-// Writes the count field of `value` to the open bulletin; any failure stops.
-void WriteAsciiCount(BulletinFile& bulletin, std::uint32_t value);
-// As WriteAsciiCount, then a line end.
-void WriteAsciiCountLn(BulletinFile& bulletin, std::uint32_t value);
 
 }  // namespace ks

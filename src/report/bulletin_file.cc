@@ -15,10 +15,15 @@ void BulletinFile::PutLn(std::string_view text, CallSite site) {
 void BulletinFile::Close(CallSite site) { CheckIo(out_.Close(), site); }
 
 void WriteCountRows(BulletinFile& bulletin, std::span<const CountRow> rows,
-                    const CallStats& stats, CountWriter open, CountWriter line_end) {
+                    const CallStats& stats, CountField field) {
   for (const CountRow& row : rows) {
     bulletin.Put(row.label);
-    (row.line_end ? line_end : open)(bulletin, stats.*row.count);
+    const Str255 count = field(stats.*row.count);
+    if (row.end == RowEnd::kLineEnd) {
+      bulletin.PutLn(count.view());
+    } else {
+      bulletin.Put(count.view());
+    }
   }
 }
 

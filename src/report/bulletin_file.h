@@ -26,20 +26,22 @@ class BulletinFile {
   TextWriter out_;
 };
 
-inline constexpr bool kOpen = false;
-inline constexpr bool kLineEnd = true;
+// How a count row ends: open, so that what follows goes on in the same
+// screen row, or with a line end.
+enum class RowEnd { kOpen, kLineEnd };
 
-// A label and the counter whose field follows it, open or with a line end.
+// A label and the counter whose field follows it.
 struct CountRow {
   std::string_view label;
   std::uint32_t CallStats::*count;
-  bool line_end;
+  RowEnd end;
 };
 
-using CountWriter = void (*)(BulletinFile& bulletin, std::uint32_t value);
+// A bulletin's count field of a value.
+using CountField = Str255 (*)(std::uint32_t value);
 
-// Writes each row's label, then its count with `open` or `line_end`.
+// Writes each row's label, its count as `field` gives it, and its end.
 void WriteCountRows(BulletinFile& bulletin, std::span<const CountRow> rows,
-                    const CallStats& stats, CountWriter open, CountWriter line_end);
+                    const CallStats& stats, CountField field);
 
 }  // namespace ks
