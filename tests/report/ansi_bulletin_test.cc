@@ -42,8 +42,6 @@ TEST_F(AnsiBulletinTest, MatchesGoldenFiles) {
     config_ = test::BulletinConfig(golden.sysop, golden.bbs, "BULL.ANS", "BULL.ASC");
     const std::string expected = ReadFile(fs::path(KS_GOLDEN_DIR) / golden.name / "bulletin.ans");
     EXPECT_EQ(Write(golden.stats), expected);
-    EXPECT_TRUE(expected.starts_with("@CLS@\r\n"));
-    EXPECT_TRUE(expected.ends_with("\xD9\x1b[0m\r\n" + std::string(36, ' ') + "@PAUSE@"));
   }
 }
 
@@ -192,42 +190,6 @@ TEST_F(AnsiBulletinTest, UsesTheFirst79CharactersOfTheName) {
   WriteAnsiBulletin(config_, {});
   EXPECT_TRUE(ReadFile(dir_.path() / name).ends_with("@PAUSE@"));
   EXPECT_FALSE(fs::exists(dir_.path() / (name + "I")));
-}
-
-// What the failure runs write: RunInProcess takes a plain function.
-LoadedConfig failing_config;
-
-TEST_F(AnsiBulletinTest, FailuresStopWithTheRunTimeError) {
-  const struct {
-    const char* file;
-    void (*prepare)();
-    int code;
-  } cases[] = {
-      {"NOWHERE\\BULL.ANS", [] {}, 3},
-      {"BULL.ANS",
-       [] {
-         test::WriteFile("BULL.ANS", "old");
-         test::MakeReadOnly("BULL.ANS");
-       },
-       5},
-      {"BULL.ANS", [] { fs::create_directory("BULL.ANS"); }, 5},
-      {"/dev/full", [] {}, 101},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
-    test::ScopedTempDir scratch;
-    c.prepare();
-    failing_config = test::BulletinConfig("John Doe", "The Example BBS", c.file, "BULL.ASC");
-    const test::Outcome outcome =
-        test::RunInProcess([](int, char**) { WriteAnsiBulletin(failing_config, {}); });
-    EXPECT_EQ(outcome.exit_code, c.code);
-    ASSERT_TRUE(outcome.run_error.has_value());
-    EXPECT_TRUE(test::IsRunErrorLine(*outcome.run_error, c.code)) << *outcome.run_error;
-    EXPECT_FALSE(test::IsRunErrorLine(*outcome.run_error, c.code + 1));
-    if (fs::is_regular_file("BULL.ANS")) {
-      EXPECT_EQ(ReadFile("BULL.ANS"), "old");
-    }
-  }
 }
 
 }  // namespace

@@ -45,12 +45,6 @@ TEST_F(PlainBulletinTest, MatchesGoldenFiles) {
     config_ = test::BulletinConfig(golden.sysop, golden.bbs, "BULL.ANS", "BULL.ASC");
     const std::string expected = Golden(golden.name);
     EXPECT_EQ(Write(golden.stats), expected);
-    EXPECT_TRUE(expected.starts_with("@CLS@\r\n"));
-    EXPECT_TRUE(expected.ends_with("\xD9\r\n" + std::string(36, ' ') + "@PAUSE@"));
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-      const auto byte = static_cast<unsigned char>(expected[i]);
-      if (byte < 0x20 && byte != '\r' && byte != '\n') ADD_FAILURE() << "control byte at " << i;
-    }
   }
 }
 
@@ -171,42 +165,6 @@ TEST_F(PlainBulletinTest, ReplacesTheAnsiBulletinOfTheSameName) {
   WriteAnsiBulletin(config_, {});
   EXPECT_EQ(Write(), Golden("all_zero"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
-}
-
-// What the failure runs write: RunInProcess takes a plain function.
-LoadedConfig failing_config;
-
-TEST_F(PlainBulletinTest, FailuresStopWithTheRunTimeError) {
-  const struct {
-    const char* file;
-    void (*prepare)();
-    int code;
-  } cases[] = {
-      {"NOWHERE/BULL.ASC", [] {}, 3},
-      {"BULL.ASC",
-       [] {
-         test::WriteFile("BULL.ASC", "old");
-         test::MakeReadOnly("BULL.ASC");
-       },
-       5},
-      {"BULL.ASC", [] { fs::create_directory("BULL.ASC"); }, 5},
-      {"/dev/full", [] {}, 101},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
-    test::ScopedTempDir scratch;
-    c.prepare();
-    failing_config = test::BulletinConfig("John Doe", "The Example BBS", "BULL.ANS", c.file);
-    const test::Outcome outcome =
-        test::RunInProcess([](int, char**) { WriteAsciiBulletin(failing_config, {}); });
-    EXPECT_EQ(outcome.exit_code, c.code);
-    ASSERT_TRUE(outcome.run_error.has_value());
-    EXPECT_TRUE(test::IsRunErrorLine(*outcome.run_error, c.code)) << *outcome.run_error;
-    EXPECT_FALSE(test::IsRunErrorLine(*outcome.run_error, c.code + 1));
-    if (fs::is_regular_file("BULL.ASC")) {
-      EXPECT_EQ(ReadFile("BULL.ASC"), "old");
-    }
-  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "test_host.h"
 
 namespace ks {
@@ -251,6 +253,17 @@ TEST_F(ConsoleTest, TuneTwoIsTheFanfareAndOthersDoNothing) {
                                       {170, 659}, {225, 0},  {255, 784},  {532, 0},
                                       {562, 659}, {617, 0},  {647, 784},  {1847, 0}};
   EXPECT_EQ(host_.tones(), expected);
+}
+
+// A test that forgets its host must not read the real keyboard or clock.
+TEST(ConsoleWithoutHostsTest, KeysAndTimeFailLoudly) {
+  InitConsole();
+  EXPECT_THROW(ReadKey(), std::logic_error);
+  EXPECT_THROW(Delay(1), std::logic_error);
+  EXPECT_THROW(GetDate(), std::logic_error);
+  EXPECT_THROW(Randomize(), std::logic_error);
+  Write("shown by no presenter");
+  EXPECT_EQ(RowText(1), "shown by no presenter");
 }
 
 }  // namespace

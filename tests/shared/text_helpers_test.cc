@@ -23,9 +23,18 @@ TEST_F(TextHelpersTest, ClassColours) {
   for (const Case& c : cases) {
     EXPECT_EQ(ClassColour(static_cast<std::uint8_t>(c.byte), 7, 15, 11), c.colour) << c.byte;
   }
-  int other = 0;
-  for (int b = 0; b < 256; ++b) other += IsOtherClass(static_cast<std::uint8_t>(b));
-  EXPECT_EQ(other, 33 + 7 + 6 + 3);
+  // The edges of the class "other": control bytes and the blank, and the
+  // punctuation between the digits and the letters, outside 33-47 and 126-255.
+  const struct {
+    int byte;
+    bool other;
+  } edges[] = {{0, true},    {32, true},   {33, false},  {47, false},  {48, false},
+               {57, false},  {58, true},   {64, true},   {65, false},  {90, false},
+               {91, true},   {96, true},   {97, false},  {122, false}, {123, true},
+               {125, true},  {126, false}, {127, false}, {255, false}};
+  for (const auto& edge : edges) {
+    EXPECT_EQ(IsOtherClass(static_cast<std::uint8_t>(edge.byte)), edge.other) << edge.byte;
+  }
 }
 
 TEST_F(TextHelpersTest, ColorWriteColoursEachCharacterOnTheCurrentBackground) {
@@ -49,7 +58,7 @@ TEST_F(TextHelpersTest, ColorWriteLnOfAnEmptyTextWritesNothing) {
   EXPECT_EQ(WhereY(), 4);
 }
 
-TEST_F(TextHelpersTest, RandomWritersColourOnlyTheOtherClassAtRandom) {
+TEST_F(TextHelpersTest, RandomWritersDrawTheOtherClassColourFromTheTimeOfDay) {
   TextBackground(4);
   const Str255 text = Replicate(" A:a1!\xC4", 30);
   RandomColorWrite(text, 7, 15, 11);

@@ -264,14 +264,27 @@ CASES = {
 }
 
 
+def check_frame(file_name, data):
+    """What every bulletin file must be, whatever its case: the BBS package
+    acts on its first and last lines, and the plain one has no control byte
+    but its line ends."""
+    last_box_corner = b"\xd9\x1b[0m" if file_name.endswith(".ans") else b"\xd9"
+    assert data.startswith(b"@CLS@\r\n"), file_name
+    assert data.endswith(last_box_corner + b"\r\n" + b" " * 36 + b"@PAUSE@"), file_name
+    if file_name.endswith(".asc"):
+        assert all(byte >= 0x20 or byte in b"\r\n" for byte in data), file_name
+
+
 def main():
     for name, case in CASES.items():
         folder = os.path.join(HERE, name)
         os.makedirs(folder, exist_ok=True)
         for file_name, text in (("bulletin.ans", ansi_bulletin(case)),
                                 ("bulletin.asc", plain_bulletin(case))):
+            data = cp437(text)
+            check_frame(file_name, data)
             with open(os.path.join(folder, file_name), "wb") as out:
-                out.write(cp437(text))
+                out.write(data)
 
 
 if __name__ == "__main__":
