@@ -9,6 +9,11 @@
 
 namespace ks {
 
+// The end of the program in flight. It derives from nothing, so that a
+// catch of std::exception lets it pass; but a `catch (...)` between the
+// body and RunProgram would swallow it and the program would run on after
+// its end. Program code catches nothing; a `catch (...)` anywhere must
+// rethrow.
 struct ProgramExit {
   int code;
 };
@@ -24,6 +29,7 @@ struct CallSite {
   }
 };
 
+// Ends the program with `code` by throwing a ProgramExit (see above).
 [[noreturn]] void Halt(int code);
 
 // Stops with "Runtime error NNN at SSSS:OOOO." and the error number as exit
