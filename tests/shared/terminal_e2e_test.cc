@@ -73,10 +73,15 @@ TEST_F(TerminalE2eTest, GlyphsColoursKeysAndCtrlBreak) {
   const size_t break_mark = after.find("9 1 104^C");
   EXPECT_NE(break_mark, std::string::npos) << after;
   EXPECT_LT(break_mark, after.find("EXIT=255"));
-  const auto printed_title = StyleOf(pane.Capture(true), "Console demo");
+  const std::string printed = pane.Capture(true);
+  const auto printed_title = StyleOf(printed, "Console demo");
   ASSERT_TRUE(printed_title.has_value());
   EXPECT_EQ(printed_title->fg, 11);
   EXPECT_EQ(printed_title->bg, 4);
+  const auto printed_grey = StyleOf(printed, "Press keys");  // not the terminal's own colours
+  ASSERT_TRUE(printed_grey.has_value());
+  EXPECT_EQ(printed_grey->fg, 7);
+  EXPECT_EQ(printed_grey->bg, 0);
   EXPECT_EQ(pane.SttyAfter(), pane.SttyBefore());
 }
 
