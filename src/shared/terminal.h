@@ -13,5 +13,8 @@ bool StartTerminal(std::string* why_not);
 // Restores the terminal; safe to call when not started or twice.
 void StopTerminal();
 bool TerminalStarted();
+// A terminal type this system knows that can place the cursor, to name in
+// a message; empty when it knows none.
+std::string WorkingTerminalType();
 
 }  // namespace ks

@@ -122,9 +122,11 @@ TEST_F(TerminalE2eTest, WithoutUtf8LocaleLinesUseTheAlternateCharacterSet) {
   EXPECT_NE(screen.find("x aaa shade 0 block ~ dot cafe"), std::string::npos) << screen;
   EXPECT_NE(pane.Capture(true).find("\x0elqqqq"), std::string::npos);
 
-  pane.Keys("é a Up Escape");  // é cannot be read in this locale and is dropped alone
+  // The two bytes of é in UTF-8 are no characters in this locale but meta
+  // bytes: Alt+C, then Alt+")", which DOS has no key for.
+  pane.Keys("é a Up Escape");
   EXPECT_EQ(pane.WaitForExit(), 0);
-  EXPECT_TRUE(pane.WaitFor("Press keys: 97 0 72 27")) << pane.Capture();
+  EXPECT_TRUE(pane.WaitFor("Press keys: 0 46 97 0 72 27")) << pane.Capture();
 }
 
 }  // namespace
