@@ -306,7 +306,9 @@ TEST_F(TerminalExitsTest, OnASmallTerminalTheUtilityWorksAndSaysWhatDoesNotFit) 
   const auto pane = Open("ksummcfg", SmallTerminal());
   ASSERT_TRUE(pane->WaitFor("terminal 60x20: 80x25 needed")) << pane->Capture();
   ChangeTheSysOp(*pane, "Small");
-  pane->Keys("Escape");  // the save prompt stands on row 23, below what is shown
+  pane->Keys("Escape");  // the save prompt on row 23 comes into view
+  ASSERT_TRUE(pane->WaitFor("Changes Made * Save Them? (Y/N) :")) << pane->Capture();
+  EXPECT_TRUE(pane->WaitFor("terminal 60x20: 80x25 needed, rows 5-23 shown")) << pane->Capture();
   pane->Type("y");
   ExpectRestored(*pane, 0);
   EXPECT_EQ(ReadFile(dir() / "KSUMMA.CFG"), RecordImage({kNewIdText, "Small", "", "", "", ""}));
@@ -317,6 +319,24 @@ TEST_F(TerminalExitsTest, OnASmallTerminalTheReportRunsToItsEnd) {
   WriteFile(dir() / "CALLERS.LOG", kLog);
   const auto pane = Open("ksumma", SmallTerminal());
   EXPECT_TRUE(pane->WaitFor("terminal 60x20: 80x25 needed")) << pane->Capture();
+  ExpectRestored(*pane, 0);
+  EXPECT_NE(ReadFile(dir() / "BULL.ASC").find("14400:   01"), std::string::npos);
+}
+
+// A caller log whose read waits (a FIFO whose writer has not written yet):
+// the screen shows the banner while it waits, and the run goes on once the
+// log comes.
+TEST_F(TerminalExitsTest, WhileTheReadOfTheLogWaitsTheBannerIsShown) {
+  WriteFile(dir() / "KSUMMA.CFG", ReportConfig());
+  const auto pane =
+      Open("ksumma", Terminal(kUtf8Terminal, "mkfifo CALLERS.LOG\n"
+                                             "(sleep 4; printf 'Call Number 1 at 14400 baud\\r\\n')"
+                                             " > CALLERS.LOG &"));
+  EXPECT_TRUE(pane->WaitFor([&](const std::string& shown) {
+    return shown.find("-=> Stand By... <=-") != std::string::npos &&
+           shown.find("Reading LOG File!") != std::string::npos;
+  })) << pane->Capture();
+  EXPECT_FALSE(fs::exists(dir() / "exit.code"));  // still waiting for the log
   ExpectRestored(*pane, 0);
   EXPECT_NE(ReadFile(dir() / "BULL.ASC").find("14400:   01"), std::string::npos);
 }
