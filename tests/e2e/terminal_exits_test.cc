@@ -392,7 +392,8 @@ TEST_F(TerminalExitsTest, OnATerminalItCannotDriveTheReportRunsHeadlessAndTheUti
       ExpectRestored(*pane, 0, "ksumma: running without the terminal: " + c.why + "\n");
       EXPECT_TRUE(fs::exists(dir() / "BULL.ASC"));
     }
-    if (!c.config_there) fs::remove(dir() / "KSUMMA.CFG");
+    NewFolder();
+    if (c.config_there) WriteFile(dir() / "KSUMMA.CFG", ReportConfig());
     const auto pane = Open("ksummcfg", Terminal(c.environment + " LANG=C.UTF-8"));
     ExpectRestored(*pane, 1,
                    "ksummcfg: cannot run on this terminal: " + c.why +
