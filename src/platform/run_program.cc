@@ -66,12 +66,20 @@ bool ColourTerminal(int fd) {
   return isatty(fd) != 0 && type != nullptr && *type != '\0' && std::strcmp(type, "dumb") != 0;
 }
 
-void StartTerminalIfAny(const char* program) {
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return;
+// Starts the terminal when standard input and output are one. False when
+// they are, the terminal cannot be driven and the program refuses to run.
+bool StartTerminalIfAny(const char* program, UndrivableTerminal undrivable) {
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return true;
   std::string why_not;
-  if (!StartTerminal(&why_not)) {
+  if (StartTerminal(&why_not)) return true;
+  if (undrivable == UndrivableTerminal::kRunHeadless) {
     std::fprintf(stderr, "%s: running without the terminal: %s\n", program, why_not.c_str());
+    return true;
   }
+  const std::string type = WorkingTerminalType();
+  std::fprintf(stderr, "%s: cannot run on this terminal: %s%s\n", program, why_not.c_str(),
+               type.empty() ? "" : ("; TERM=" + type + " would work").c_str());
+  return false;
 }
 
 // The hosts of the console: the terminal while it is started, else no
@@ -91,14 +99,16 @@ void RemoveHosts() {
 
 }  // namespace
 
-int RunProgram(int argc, char** argv, ProgramBody body) {
+int RunProgram(int argc, char** argv, ProgramBody body, UndrivableTerminal undrivable) {
   std::setlocale(LC_ALL, "");
   Catch(SIGINT, OnBreakSignal);
   Catch(SIGTERM, OnStopSignal);
   Catch(SIGHUP, OnStopSignal);
   InitConsole();
   ClearRunError();
-  StartTerminalIfAny(BaseName(argc > 0 ? argv[0] : "ksumma"));
+  if (!StartTerminalIfAny(BaseName(argc > 0 ? argv[0] : "ksumma"), undrivable)) {
+    return kExitUndrivableTerminal;
+  }
   InstallHosts();
   int code = 0;
   try {

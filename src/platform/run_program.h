@@ -5,9 +5,16 @@
 
 namespace ks {
 
+// What a program does on a terminal it cannot drive (TERM=dumb, a type that
+// cannot place the cursor or that terminfo does not know): run headless, or
+// refuse with kExitUndrivableTerminal before it does anything.
+enum class UndrivableTerminal { kRunHeadless, kRefuse };
+inline constexpr int kExitUndrivableTerminal = 1;
+
 // Runs a program on the real terminal (or headless when standard input or
 // output is not one), then restores the terminal, prints what is left on
 // the screen and the run-time error line, and returns the exit code.
-int RunProgram(int argc, char** argv, ProgramBody body);
+int RunProgram(int argc, char** argv, ProgramBody body,
+               UndrivableTerminal undrivable = UndrivableTerminal::kRunHeadless);
 
 }  // namespace ks

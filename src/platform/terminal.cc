@@ -1,11 +1,17 @@
-// The ncurses presenter and key decoder. It keeps its own copy of the model
+// The ncurses presenter and key source. It keeps its own copy of the model
 // as last drawn and redraws only the rows that changed, at most about 30
 // times a second unless asked to show the model now. The terminal stays in
-// cbreak mode, so Ctrl+C still raises SIGINT, the programs' Ctrl+Break.
+// cbreak mode, so Ctrl+C still raises SIGINT, the programs' Ctrl+Break; its
+// quit and suspend characters and flow control are off while a program runs,
+// so that Ctrl+\, Ctrl+Z, Ctrl+S and Ctrl+Q arrive as keys. Keys are read as
+// bytes and decoded here, whatever keypad mode the terminal is in.
 #include "terminal.h"
 
+#include <errno.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,54 +20,25 @@
 #include <cstring>
 #include <cwchar>
 #include <deque>
-#include <vector>
 
 #include "ansi_colour.h"
 #include "console.h"
 #include "cp437.h"
+#include "key_decoder.h"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <term.h>
 
 namespace ks {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr int kEscDelayMs = 25;
+constexpr int kEscDelayMs = 25;  // how long an unfinished key waits for the rest of its bytes
 constexpr int kKeyPollMs = 50;  // how soon a pending break is noticed while waiting for a key
 constexpr auto kFrame = std::chrono::milliseconds(33);
 constexpr unsigned kUpdatesPerClockLook = 64;  // keeps per-character updates cheap
-
-// A run of function keys: ncurses numbers F1-F12, Shift F13-F24, Ctrl F25-F36
-// and Alt F49-F60 on xterm-like terminals.
-struct FunctionKeys {
-  int first_f, count, first_scan;
-};
-constexpr FunctionKeys kFunctionKeys[] = {
-    {1, 10, 59},  {11, 2, 133}, {13, 10, 84},  {23, 2, 135},
-    {25, 10, 94}, {35, 2, 137}, {49, 10, 104}, {59, 2, 139},
-};
-
-struct KeyScan {
-  int key, scan;
-};
-constexpr KeyScan kExtendedKeys[] = {
-    {KEY_UP, 72},   {KEY_DOWN, 80}, {KEY_LEFT, 75},  {KEY_RIGHT, 77},
-    {KEY_HOME, 71}, {KEY_END, 79},  {KEY_PPAGE, 73}, {KEY_NPAGE, 81},
-    {KEY_IC, 82},   {KEY_DC, 83},   {KEY_A1, 71},    {KEY_A3, 73},
-    {KEY_B2, 76},   {KEY_C1, 79},   {KEY_C3, 81},    {KEY_BTAB, 15},
-};
-
-// Keys that terminfo knows only by extended names: the Ctrl+cursor keys.
-struct NamedKey {
-  const char* name;
-  int scan;
-};
-constexpr NamedKey kNamedKeys[] = {
-    {"kLFT5", 115}, {"kRIT5", 116}, {"kHOM5", 119}, {"kEND5", 117}, {"kPRV5", 132},
-    {"kNXT5", 118}, {"kUP5", 141},  {"kDN5", 145},  {"kIC5", 146},  {"kDC5", 147},
-};
 
 // Without a UTF-8 locale: the line-drawing characters by their alternate
 // character set letter (double lines drawn single), then ASCII look-alikes.
@@ -91,6 +68,7 @@ class Terminal final : public Presenter, public KeySource {
   bool started() const { return term_ != nullptr; }
 
   void Update(const Screen& screen, bool now) override;
+  void UpdateBeforeRead(const Screen& screen) override;
   void Bell() override { beep(); }
   void Tone(unsigned) override {}  // no speaker: silent, the console's Delay keeps the time
   int ReadKey() override;
@@ -98,30 +76,72 @@ class Terminal final : public Presenter, public KeySource {
 
  private:
   void SetUpColours();
-  void FindNamedKeys();
   void Paint(const Screen& screen);
-  void PaintRow(const Screen& screen, int row, int width);
+  int ViewTop(const Screen& screen, int rows) const;
+  void PaintRow(const Screen& screen, int row, int line, int width);
   void PlaceCursor(const Screen& screen, int rows, int width);
   void Look(std::uint8_t attr, attr_t* attrs, short* pair) const;
-  bool NextInput(wint_t* c, bool* key_code);
-  int DecodeChar(wint_t c) const;
-  int DecodeKeyCode(int code);
+  void Resize();
 
   SCREEN* term_ = nullptr;
   Screen shown_;
   bool repaint_all_ = true;
+  int top_ = 1;  // the first row of the model in view
   int cursor_visibility_ = -1;
   unsigned updates_ = 0;
   SteadyClock::time_point last_paint_;
+  SteadyClock::time_point last_read_paint_;
   std::deque<int> queued_;
+  KeyDecoder decoder_{true};
   bool utf8_ = false;
   Colours colours_ = Colours::kNone;
-  std::vector<KeyScan> named_keys_;
+  struct sigaction old_winch_ {};
+  bool winch_caught_ = false;
 };
 
 Terminal& TheTerminal() {
   static Terminal terminal;
   return terminal;
+}
+
+volatile sig_atomic_t resized = 0;
+extern "C" void OnResize(int) { resized = 1; }
+
+// Without SA_RESTART, so that a wait for a key returns at once to repaint.
+void CatchResize(struct sigaction* old) {
+  struct sigaction action {};
+  action.sa_handler = OnResize;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGWINCH, &action, old);
+}
+
+// Outside UTF-8, the locale's character of each byte 80h-FFh.
+KeyDecoder::HighBytes LocaleHighBytes() {
+  KeyDecoder::HighBytes high{};
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    const wint_t c = btowc(byte);
+    high[byte - 0x80] = c == WEOF ? 0 : static_cast<char32_t>(c);
+  }
+  return high;
+}
+
+// The quit and suspend characters and flow control off, so that Ctrl+\,
+// Ctrl+Z, Ctrl+S and Ctrl+Q are keys; the interrupt character stays. Kept
+// as curses' program mode; ending curses restores the modes it found.
+void FreeControlKeys() {
+  termios modes{};
+  if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
+  modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+  modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+  def_prog_mode();
+}
+
+// Whether the terminal type can place the cursor, which the screen needs.
+bool CanAddressCursor() {
+  const char* cup = tigetstr("cup");
+  return cup != nullptr && cup != reinterpret_cast<char*>(-1);
 }
 
 bool Terminal::Start(std::string* why_not) {
@@ -131,9 +151,13 @@ bool Terminal::Start(std::string* why_not) {
     *why_not = type == nullptr || *type == '\0' ? "TERM is not set" : "TERM=dumb cannot place text";
     return false;
   }
+  CatchResize(&old_winch_);
+  winch_caught_ = true;
   term_ = newterm(nullptr, stdout, stdin);
-  if (term_ == nullptr) {
-    *why_not = std::string("unknown terminal type \"") + type + "\"";
+  if (term_ == nullptr || !CanAddressCursor()) {
+    *why_not = term_ == nullptr ? std::string("unknown terminal type \"") + type + "\""
+                                : std::string("TERM=") + type + " cannot place the cursor";
+    Stop();
     return false;
   }
   set_term(term_);
@@ -141,19 +165,20 @@ bool Terminal::Start(std::string* why_not) {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  set_escdelay(kEscDelayMs);
-  wtimeout(stdscr, kKeyPollMs);
+  FreeControlKeys();
   utf8_ = LocaleIsUtf8();
+  decoder_ = utf8_ ? KeyDecoder(true) : KeyDecoder(false, LocaleHighBytes());
   SetUpColours();
-  FindNamedKeys();
   repaint_all_ = true;
+  top_ = 1;
   cursor_visibility_ = -1;
   queued_.clear();
   return true;
 }
 
 void Terminal::Stop() {
+  if (winch_caught_) sigaction(SIGWINCH, &old_winch_, nullptr);
+  winch_caught_ = false;
   if (term_ == nullptr) return;
   curs_set(1);
   endwin();
@@ -188,16 +213,6 @@ void Terminal::SetUpColours() {
   }
 }
 
-void Terminal::FindNamedKeys() {
-  named_keys_.clear();
-  for (const NamedKey& named : kNamedKeys) {
-    const char* sequence = tigetstr(named.name);
-    if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) continue;
-    const int code = key_defined(sequence);
-    if (code > 0) named_keys_.push_back({code, named.scan});
-  }
-}
-
 void Terminal::Look(std::uint8_t attr, attr_t* attrs, short* pair) const {
   const int fg = attr & 0x0F;
   const int bg = (attr >> 4) & 0x07;
@@ -227,7 +242,8 @@ chtype FallbackGlyph(std::uint8_t byte) {
   return static_cast<unsigned char>(Cp437ToAscii(byte));
 }
 
-void Terminal::PaintRow(const Screen& screen, int row, int width) {
+// Draws model row `row` on terminal line `line` (0-based).
+void Terminal::PaintRow(const Screen& screen, int row, int line, int width) {
   attr_t attrs = 0;
   short pair = 0;
   if (utf8_) {
@@ -238,7 +254,7 @@ void Terminal::PaintRow(const Screen& screen, int row, int width) {
       Look(cell.attr, &attrs, &pair);
       setcchar(&cells[col - 1], glyph, attrs, pair, nullptr);
     }
-    mvwadd_wchnstr(stdscr, row - 1, 0, cells, width);
+    mvwadd_wchnstr(stdscr, line, 0, cells, width);
   } else {
     chtype cells[kScreenCols];
     for (int col = 1; col <= width; ++col) {
@@ -246,22 +262,39 @@ void Terminal::PaintRow(const Screen& screen, int row, int width) {
       Look(cell.attr, &attrs, &pair);
       cells[col - 1] = FallbackGlyph(cell.ch) | attrs | COLOR_PAIR(pair);
     }
-    mvwaddchnstr(stdscr, row - 1, 0, cells, width);
+    mvwaddchnstr(stdscr, line, 0, cells, width);
   }
 }
 
 void Terminal::PlaceCursor(const Screen& screen, int rows, int width) {
-  const bool visible =
-      !screen.CursorHidden() && screen.cursor_row <= rows && screen.cursor_col <= width;
+  const bool visible = !screen.CursorHidden() && screen.cursor_row >= top_ &&
+                       screen.cursor_row < top_ + rows && screen.cursor_col <= width;
   if ((visible ? 1 : 0) != cursor_visibility_) {
     cursor_visibility_ = visible ? 1 : 0;
     curs_set(cursor_visibility_);
   }
-  if (visible) wmove(stdscr, screen.cursor_row - 1, screen.cursor_col - 1);
+  if (visible) wmove(stdscr, screen.cursor_row - top_, screen.cursor_col - 1);
 }
 
-// Draws the rows that changed (all after a resize). A terminal smaller than
-// the screen shows what fits and says on its last line what is missing.
+// With fewer lines than the screen has rows, the view follows what the
+// program waits on: it moves, only as far as it must, to hold the row last
+// written and then, when it is shown, the cursor, which wins when both do
+// not fit.
+int Terminal::ViewTop(const Screen& screen, int rows) const {
+  if (rows <= 0 || rows >= kScreenRows) return 1;
+  int top = top_;
+  const auto bring_into_view = [&](int row) {
+    if (row < top) top = row;
+    if (row >= top + rows) top = row - rows + 1;
+  };
+  bring_into_view(screen.written_row);
+  if (!screen.CursorHidden()) bring_into_view(screen.cursor_row);
+  return std::clamp(top, 1, kScreenRows - rows + 1);
+}
+
+// Draws the rows that changed (all after a resize or a move of the view). A
+// terminal smaller than the screen shows what fits and says on its last line
+// what is missing.
 void Terminal::Paint(const Screen& screen) {
   int height = 0;
   int width = 0;
@@ -269,19 +302,24 @@ void Terminal::Paint(const Screen& screen) {
   const bool small = width < kScreenCols || height < kScreenRows;
   const int rows = std::min(kScreenRows, small ? height - 1 : height);
   const int cols = std::min(kScreenCols, width);
+  const int top = ViewTop(screen, rows);
+  if (top != top_) repaint_all_ = true;
+  top_ = top;
   if (repaint_all_) werase(stdscr);
-  for (int row = 1; row <= rows; ++row) {
+  for (int row = top_; row < top_ + rows; ++row) {
     const auto first = (row - 1) * kScreenCols;
     if (repaint_all_ ||
         !std::equal(screen.cells.begin() + first, screen.cells.begin() + first + kScreenCols,
                     shown_.cells.begin() + first)) {
-      PaintRow(screen, row, cols);
+      PaintRow(screen, row, row - top_, cols);
     }
   }
   if (repaint_all_ && small && height > 0) {
     const std::string note = "terminal " + std::to_string(width) + "x" + std::to_string(height) +
                              ": " + std::to_string(kScreenCols) + "x" +
-                             std::to_string(kScreenRows) + " needed";
+                             std::to_string(kScreenRows) + " needed, rows " +
+                             std::to_string(top_) + "-" +
+                             std::to_string(top_ + std::max(rows, 1) - 1) + " shown";
     wattrset(stdscr, A_REVERSE);
     mvwaddnstr(stdscr, height - 1, 0, note.c_str(), width);
     wattrset(stdscr, A_NORMAL);
@@ -304,87 +342,59 @@ void Terminal::Update(const Screen& screen, bool now) {
   Paint(screen);
 }
 
-// A typed character as a DOS key, or -1 when code page 437 has none.
-int Terminal::DecodeChar(wint_t c) const {
-  if (c == 127 || c == 8) return 8;
-  if (c < 0x80) return static_cast<int>(c);  // Enter 13, Ctrl+J 10, Esc 27, Ctrl letters
-  const int byte = UnicodeToCp437(static_cast<char32_t>(c));
-  return byte >= 0x80 ? byte : -1;
+// Painting only rows that changed, a read that finds nothing new writes
+// nothing to the terminal.
+void Terminal::UpdateBeforeRead(const Screen& screen) {
+  const auto now = SteadyClock::now();
+  if (now - last_read_paint_ < kFrame) return;
+  last_read_paint_ = now;
+  Paint(screen);
 }
 
-// A curses key code as a DOS key: extended keys give 0 and queue their scan code.
-int Terminal::DecodeKeyCode(int code) {
-  if (code == KEY_BACKSPACE) return 8;
-  if (code == KEY_ENTER) return 13;
-  int scan = -1;
-  for (const KeyScan& key : kExtendedKeys) {
-    if (key.key == code) scan = key.scan;
+void Terminal::Resize() {
+  resized = 0;
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resizeterm(size.ws_row, size.ws_col);
   }
-  for (const KeyScan& key : named_keys_) {
-    if (key.key == code) scan = key.scan;
-  }
-  for (const FunctionKeys& run : kFunctionKeys) {
-    const int n = code - KEY_F0 - run.first_f;
-    if (n >= 0 && n < run.count) scan = run.first_scan + n;
-  }
-  if (scan < 0) return -1;
-  queued_.push_back(scan);
-  return 0;
+  repaint_all_ = true;
+  Paint(shown_);
 }
 
-// One input from curses, a character or (with *key_code set) a curses key
-// code; false when none came in time. Outside a UTF-8 locale the input is
-// read by bytes, so that a character the locale cannot decode is dropped
-// alone instead of swallowing the keys after it.
-bool Terminal::NextInput(wint_t* c, bool* key_code) {
-  if (utf8_) {
-    const int got = wget_wch(stdscr, c);
-    *key_code = got == KEY_CODE_YES;
-    return got != ERR;
-  }
-  const int got = wgetch(stdscr);
-  if (got == ERR) return false;
-  *key_code = got >= KEY_MIN;
-  *c = *key_code || got < 0x80 ? static_cast<wint_t>(got) : btowc(got);
-  return true;
-}
-
-// Whether the terminal has gone away (hung up, its window closed): reading
-// it then fails at once, and no key can ever come.
-bool TerminalGone() {
-  pollfd input{STDIN_FILENO, POLLIN, 0};
-  return poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-}
-
+// Waits for the terminal's bytes and decodes them. The bytes of one read
+// came at once (ESC and a letter so are Alt and the letter); an unfinished
+// key waits kEscDelayMs for the rest. A terminal that has gone away (hung
+// up, its window closed) ends the program as a hangup does.
 int Terminal::ReadKey() {
-  if (!queued_.empty()) {
-    const int key = queued_.front();
-    queued_.pop_front();
-    return key;
-  }
   for (;;) {
+    if (!queued_.empty()) {
+      const int key = queued_.front();
+      queued_.pop_front();
+      return key;
+    }
     if (BreakPending()) return kNoKey;
-    wint_t c = 0;
-    bool key_code = false;
-    // No input: it timed out, a signal came, or the terminal is gone, which
-    // ends the program as a hangup does.
-    if (!NextInput(&c, &key_code)) {
-      if (TerminalGone()) RequestStop(SIGHUP);
+    if (resized != 0) Resize();
+    const bool waiting = decoder_.Waiting();
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&input, 1, waiting ? kEscDelayMs : kKeyPollMs);
+    if (ready < 0) continue;  // a signal: a break, a stop or a resize
+    if (ready == 0) {
+      if (waiting) decoder_.Expire(queued_);
       continue;
     }
-    int key = -1;
-    if (key_code && c == KEY_RESIZE) {
-      repaint_all_ = true;
-      Paint(shown_);
-    } else {
-      key = key_code ? DecodeKeyCode(static_cast<int>(c)) : DecodeChar(c);
+    char bytes[64];
+    const ssize_t got = (input.revents & POLLIN) != 0 ? read(STDIN_FILENO, bytes, sizeof bytes) : 0;
+    if (got > 0) {
+      decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(got)), queued_);
+    } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+      RequestStop(SIGHUP);
     }
-    if (key >= 0) return key;
   }
 }
 
 void Terminal::Flush() {
   queued_.clear();
+  decoder_.Reset();
   flushinp();
 }
 
@@ -395,5 +405,16 @@ void StopTerminal() { TheTerminal().Stop(); }
 bool TerminalStarted() { return TheTerminal().started(); }
 Presenter& TerminalPresenter() { return TheTerminal(); }
 KeySource& TerminalKeySource() { return TheTerminal(); }
+
+std::string WorkingTerminalType() {
+  for (const char* type : {"xterm-256color", "xterm", "vt100"}) {
+    int error = 0;
+    if (setupterm(type, STDOUT_FILENO, &error) != OK) continue;
+    const bool works = CanAddressCursor();
+    del_curterm(cur_term);
+    if (works) return type;
+  }
+  return {};
+}
 
 }  // namespace ks

@@ -18,5 +18,8 @@ bool TerminalStarted();
 // run to install while the terminal is started.
 Presenter& TerminalPresenter();
 KeySource& TerminalKeySource();
+// A terminal type this system knows that can place the cursor, to name in
+// a message; empty when it knows none.
+std::string WorkingTerminalType();
 
 }  // namespace ks

@@ -185,7 +185,10 @@ std::uint16_t ScanLog(Source& source, CallStats& stats) {
 
 struct FileSource {
   DosFile& file;
-  int Read(void* to, std::size_t size, std::size_t* got) { return file.Read(to, size, got); }
+  int Read(void* to, std::size_t size, std::size_t* got) {
+    PresentBeforeRead();  // the log may be a FIFO or on a slow mount
+    return file.Read(to, size, got);
+  }
 };
 
 struct TextSource {

@@ -1,4 +1,7 @@
 #include "run_program.h"
 #include "ksummcfg_main.h"
 
-int main(int argc, char** argv) { return ks::RunProgram(argc, argv, ks::KsummcfgMain); }
+// The utility edits on a screen it must drive, so it refuses a terminal it cannot.
+int main(int argc, char** argv) {
+  return ks::RunProgram(argc, argv, ks::KsummcfgMain, ks::UndrivableTerminal::kRefuse);
+}

@@ -93,6 +93,7 @@ void Put(std::uint8_t c) {
       return;
     default:
       CursorCell() = Cell{c, state.attr};
+      s.written_row = s.cursor_row;
       if (++s.cursor_col > state.x2) {
         s.cursor_col = state.x1;
         LineFeed();
@@ -121,6 +122,7 @@ void SetKeySource(KeySource* k) { keys = k; }
 void SetClock(Clock* c) { clock_host = c; }
 const Screen& CurrentScreen() { return state.screen; }
 void PresentNow() { presenter->Update(state.screen, true); }
+void PresentBeforeRead() { presenter->UpdateBeforeRead(state.screen); }
 
 void Window(int x1, int y1, int x2, int y2) {
   if (x1 < 1 || y1 < 1 || x2 > kScreenCols || y2 > kScreenRows || x1 > x2 || y1 > y2) return;
@@ -250,6 +252,7 @@ void VideoInt(Registers& regs) {
       const int start = (s.cursor_row - 1) * kScreenCols + (s.cursor_col - 1);
       const int end = std::min<int>(start + regs.cx, kScreenCols * kScreenRows);
       for (int i = start; i < end; ++i) s.cells[i] = Cell{regs.al(), regs.bl()};
+      s.written_row = s.cursor_row;
       break;
     }
     default:

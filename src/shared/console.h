@@ -33,6 +33,7 @@ struct Screen {
   std::uint8_t cursor_start = 6;  // first scan line; 20h hides the cursor
   std::uint8_t cursor_end = 7;
   std::uint8_t video_mode = 3;
+  int written_row = 1;  // the row of the last character written
 
   Cell& At(int col, int row) { return cells[(row - 1) * kScreenCols + (col - 1)]; }
   const Cell& At(int col, int row) const { return cells[(row - 1) * kScreenCols + (col - 1)]; }
@@ -54,6 +55,9 @@ class Presenter {
   virtual void Update(const Screen& screen, bool now) = 0;
   virtual void Bell() = 0;
   virtual void Tone(unsigned hz) = 0;  // 0 silences the speaker
+  // Before a read that may block: shows the model, at most about 30 times a
+  // second, so that what it shows is in view while the read waits.
+  virtual void UpdateBeforeRead(const Screen& screen) { Update(screen, true); }
 };
 
 // Gives DOS keys: a byte 1-255, or 0 then a scan code for an extended key.
@@ -104,6 +108,9 @@ void SetClock(Clock* clock);
 const Screen& CurrentScreen();
 // Shows the model now (before the program ends).
 void PresentNow();
+// Shows the model before a read of a file that may block (a FIFO, a slow
+// mount), within the refresh limit.
+void PresentBeforeRead();
 
 // --- Window, cursor, colours --------------------------------------------------
 

@@ -6,8 +6,6 @@
 namespace ks {
 namespace {
 
-constexpr std::uint8_t kPlainAttr = 7;  // light grey on black: the terminal's own colours
-
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -40,8 +38,9 @@ int ShownWidth(const Screen& screen, int row, bool colour) {
   return width;
 }
 
+// Every attribute in full, light grey on black too, so that no cell takes the
+// terminal's own colours (dark on white on a light terminal).
 std::string Sgr(std::uint8_t attr) {
-  if (attr == kPlainAttr) return "\x1b[0m";
   const int fg = attr & 0x0F;
   const int bg = (attr >> 4) & 0x07;
   std::string sgr = "\x1b[0;" + std::to_string(((fg & 8) != 0 ? 90 : 30) + AnsiColour(fg)) + ";" +
@@ -65,18 +64,17 @@ std::string ScreenText(const Screen& screen, bool colour, bool utf8) {
   while (last_row > 0 && ShownWidth(screen, last_row, colour) == 0) --last_row;
   std::string out;
   for (int row = 1; row <= last_row; ++row) {
-    std::uint8_t attr = kPlainAttr;
     const int width = ShownWidth(screen, row, colour);
     for (int col = 1; col <= width; ++col) {
       const Cell& cell = screen.At(col, row);
-      if (colour && cell.attr != attr) out += Sgr(attr = cell.attr);
+      if (colour && (col == 1 || cell.attr != screen.At(col - 1, row).attr)) out += Sgr(cell.attr);
       if (utf8) {
         AppendUtf8(out, Cp437ToUnicode(cell.ch));
       } else {
         out += Cp437ToAscii(cell.ch);
       }
     }
-    if (attr != kPlainAttr) out += "\x1b[0m";
+    if (colour && width > 0) out += "\x1b[0m";
     out += '\n';
   }
   return out;

@@ -1,7 +1,7 @@
 // What is left on the screen model, as text for standard output: rows 1 up
 // to the last row that shows a character, trailing blanks cut, in UTF-8
-// glyphs (ASCII look-alikes when `utf8` is not set), with ANSI colours when
-// `colour` is set.
+// glyphs (ASCII look-alikes when `utf8` is not set); when `colour` is set,
+// each cell in its own ANSI colours, light grey on black too.
 #pragma once
 
 #include <string>

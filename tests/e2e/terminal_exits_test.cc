@@ -3,7 +3,7 @@
 // pane (alternate screen, cursor, keypad, mouse, title ...) are read before
 // the program starts and again after it ends, and must be the same, whether
 // it ended normally, by a run-time error stop, Ctrl+C, SIGTERM or a resize
-// of the window, and on a small, a non-UTF-8 or an unknown terminal.
+// of the window, and on a small, a non-UTF-8 or a terminal it cannot drive.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -306,7 +306,9 @@ TEST_F(TerminalExitsTest, OnASmallTerminalTheUtilityWorksAndSaysWhatDoesNotFit) 
   const auto pane = Open("ksummcfg", SmallTerminal());
   ASSERT_TRUE(pane->WaitFor("terminal 60x20: 80x25 needed")) << pane->Capture();
   ChangeTheSysOp(*pane, "Small");
-  pane->Keys("Escape");  // the save prompt stands on row 23, below what is shown
+  pane->Keys("Escape");  // the save prompt on row 23 comes into view
+  ASSERT_TRUE(pane->WaitFor("Changes Made * Save Them? (Y/N) :")) << pane->Capture();
+  EXPECT_TRUE(pane->WaitFor("terminal 60x20: 80x25 needed, rows 5-23 shown")) << pane->Capture();
   pane->Type("y");
   ExpectRestored(*pane, 0);
   EXPECT_EQ(ReadFile(dir() / "KSUMMA.CFG"), RecordImage({kNewIdText, "Small", "", "", "", ""}));
@@ -317,6 +319,24 @@ TEST_F(TerminalExitsTest, OnASmallTerminalTheReportRunsToItsEnd) {
   WriteFile(dir() / "CALLERS.LOG", kLog);
   const auto pane = Open("ksumma", SmallTerminal());
   EXPECT_TRUE(pane->WaitFor("terminal 60x20: 80x25 needed")) << pane->Capture();
+  ExpectRestored(*pane, 0);
+  EXPECT_NE(ReadFile(dir() / "BULL.ASC").find("14400:   01"), std::string::npos);
+}
+
+// A caller log whose read waits (a FIFO whose writer has not written yet):
+// the screen shows the banner while it waits, and the run goes on once the
+// log comes.
+TEST_F(TerminalExitsTest, WhileTheReadOfTheLogWaitsTheBannerIsShown) {
+  WriteFile(dir() / "KSUMMA.CFG", ReportConfig());
+  const auto pane =
+      Open("ksumma", Terminal(kUtf8Terminal, "mkfifo CALLERS.LOG\n"
+                                             "(sleep 4; printf 'Call Number 1 at 14400 baud\\r\\n')"
+                                             " > CALLERS.LOG &"));
+  EXPECT_TRUE(pane->WaitFor([&](const std::string& shown) {
+    return shown.find("-=> Stand By... <=-") != std::string::npos &&
+           shown.find("Reading LOG File!") != std::string::npos;
+  })) << pane->Capture();
+  EXPECT_FALSE(fs::exists(dir() / "exit.code"));  // still waiting for the log
   ExpectRestored(*pane, 0);
   EXPECT_NE(ReadFile(dir() / "BULL.ASC").find("14400:   01"), std::string::npos);
 }
@@ -340,30 +360,48 @@ TEST_F(TerminalExitsTest, WithLangCTheUtilityDrawsWithTheAlternateCharacterSet) 
   EXPECT_EQ(ReadFile(dir() / "KSUMMA.CFG"), NewFileImage());
 }
 
-// A terminal type terminfo does not know: the programs run headless, keys
-// coming from the terminal as bytes, and say on standard error why.
-TEST_F(TerminalExitsTest, AnUnknownTerminalTypeRunsHeadlessAndSaysWhy) {
+// On a terminal it cannot drive (a type terminfo does not know, TERM=dumb, a
+// type that cannot place the cursor) the report runs headless, its keys
+// coming from the terminal as bytes, and says why on standard error; the
+// utility refuses, names a type that would work, exits with 1 and leaves
+// KSUMMA.CFG as it was, absent or not.
+TEST_F(TerminalExitsTest, OnATerminalItCannotDriveTheReportRunsHeadlessAndTheUtilityRefuses) {
+  ScopedTempDir terminfo;
+  WriteFile(terminfo.path() / "glass.src", "glass|a glass teletype,\n\tam, cols#80, bel=^G, cr=\\r,\n");
+  ASSERT_EQ(Shell("tic -o " + Quote(terminfo.path().string()) + " " +
+                  Quote((terminfo.path() / "glass.src").string()) + " 2>&1")
+                .exit_code,
+            0);
   const struct {
-    const char* program;
-    const char* keys;  // typed once the program runs, as the terminal sends them
-    std::string config_after;
+    std::string environment;
+    std::string why;
+    bool config_there;  // for the utility
   } cases[] = {
-      {"ksumma", "", ReportConfig()},
-      {"ksummcfg", "Escape Enter", NewFileImage()},
+      {"TERM=nonexistent-terminal", "unknown terminal type \"nonexistent-terminal\"", false},
+      {"TERM=dumb", "TERM=dumb cannot place text", true},
+      {"TERM=glass TERMINFO_DIRS=" + terminfo.path().string() + ":",
+       "TERM=glass cannot place the cursor", false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.program);
+    SCOPED_TRACE(c.environment);
     NewFolder();
-    if (c.program == std::string("ksumma")) WriteFile(dir() / "KSUMMA.CFG", ReportConfig());
+    WriteFile(dir() / "KSUMMA.CFG", ReportConfig());
     WriteFile(dir() / "CALLERS.LOG", kLog);
-    const auto pane = Open(c.program, Terminal("TERM=nonexistent-terminal LANG=C.UTF-8"));
-    if (*c.keys != '\0') pane->Keys(c.keys);
-    ExpectRestored(*pane, 0,
-                   std::string(c.program) +
-                       ": running without the terminal: unknown terminal type "
-                       "\"nonexistent-terminal\"\n");
-    EXPECT_EQ(ReadFile(dir() / "KSUMMA.CFG"), c.config_after);
-    EXPECT_EQ(fs::exists(dir() / "BULL.ASC"), c.program == std::string("ksumma"));
+    {
+      const auto pane = Open("ksumma", Terminal(c.environment + " LANG=C.UTF-8"));
+      ExpectRestored(*pane, 0, "ksumma: running without the terminal: " + c.why + "\n");
+      EXPECT_TRUE(fs::exists(dir() / "BULL.ASC"));
+    }
+    NewFolder();
+    if (c.config_there) WriteFile(dir() / "KSUMMA.CFG", ReportConfig());
+    const auto pane = Open("ksummcfg", Terminal(c.environment + " LANG=C.UTF-8"));
+    ExpectRestored(*pane, 1,
+                   "ksummcfg: cannot run on this terminal: " + c.why +
+                       "; TERM=xterm-256color would work\n");
+    EXPECT_EQ(fs::exists(dir() / "KSUMMA.CFG"), c.config_there);
+    if (c.config_there) {
+      EXPECT_EQ(ReadFile(dir() / "KSUMMA.CFG"), ReportConfig());
+    }
   }
 }
 

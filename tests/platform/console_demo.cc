@@ -1,6 +1,6 @@
 // A small program of the test suite: draws coloured text and box glyphs on
 // the console, then shows the codes of the keys pressed until Esc; h hides
-// the cursor.
+// the cursor, and "." starts the list of keys again.
 #include <string>
 
 #include "console.h"
@@ -40,8 +40,15 @@ void Demo(int, char**) {
   ks::TextColor(7);
   ks::Window(3, 10, 78, 20);
   ks::Write("Press keys:");
-  for (;;) {
+  for (int last = -1;;) {
     const int key = ks::ReadKey();
+    if (key == '.' && last != 0) {  // not a scan code
+      ks::ClrScr();
+      ks::Write("Press keys:");
+      last = key;
+      continue;
+    }
+    last = key;
     ks::Write(std::string_view(" " + std::to_string(key)));
     if (key == 27) break;
     if (key == 'h') {  // hide the cursor

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "record_image.h"
 #include "temp_dir.h"
@@ -38,6 +39,21 @@ class KsummcfgPane : public test::TmuxSession {
 };
 
 constexpr char kMenuTop[] = "Quit KSUMMCFG.EXE";
+
+// Text typed into a field as the pane shows it: control bytes as their glyphs.
+std::string CellText(const std::string& bytes) {
+  static const std::pair<char, const char*> kGlyphs[] = {
+      {'\x03', "♥"}, {'\x1c', "∟"}, {'\x1a', "→"}, {'\x13', "‼"}, {'\x11', "◄"}};
+  std::string text;
+  for (char c : bytes) {
+    const char* glyph = nullptr;
+    for (const auto& [byte, shown] : kGlyphs) {
+      if (byte == c) glyph = shown;
+    }
+    text += glyph != nullptr ? std::string(glyph) : std::string(1, c);
+  }
+  return text;
+}
 
 class KsummcfgE2eTest : public ::testing::Test {
  protected:
@@ -104,6 +120,53 @@ TEST_F(KsummcfgE2eTest, SetsEveryFieldSavesAndDrivesKsumma) {
     EXPECT_NE(text.find("E2E Board"), std::string::npos) << bulletin;
     EXPECT_NE(text.find("E2E SysOp"), std::string::npos) << bulletin;
   }
+}
+
+// The menu, a field and the save prompt read every form of a key alike.
+// The menu ignores Alt+X and moves its bar with Down in any form; in the
+// field an extended key enters its scan code ("K" for Left, "1" for Alt+N)
+// and control keys are appended; at the save prompt Alt+N only asks again
+// and Shift+F6 (0, 89: "Y") saves.
+TEST_F(KsummcfgE2eTest, TheMenuAFieldAndTheSavePromptTakeEveryFormOfAKey) {
+  test::ScopedTempDir dir;
+  KsummcfgPane tmux(dir.path(), program_);
+  ASSERT_TRUE(tmux.WaitFor(kMenuTop)) << tmux.Screen();
+  tmux.Bytes("1b 78");     // Alt+X
+  tmux.Bytes("1b 4f 42");  // Down, SS3
+  tmux.Bytes("1b 5b 41");  // Up, CSI
+  tmux.Keys("Down");
+  tmux.Bytes("0d");
+  ASSERT_TRUE(tmux.WaitFor("Enter New SysOp Name:")) << tmux.Screen();
+  const struct {
+    const char* bytes;
+    const char* name;  // tmux's, "" for a form of its own
+    const char* entered;
+  } forms[] = {
+      {"1b 5b 44", "Left", "K"},         {"1b 4f 44", "", "K"},
+      {"1b 5b 31 3b 35 44", "C-Left", "s"}, {"1b 6e", "M-n", "1"},
+      {"00", "C-@", "\x03"},             {"1c", "C-\\", "\x1c"},
+      {"1a", "C-z", "\x1a"},             {"13", "C-s", "\x13"},
+      {"11", "C-q", "\x11"},
+  };
+  std::string value;
+  for (const auto& form : forms) {
+    SCOPED_TRACE(std::string(form.bytes) + " / " + form.name);
+    for (int way = 0; way < (*form.name == '\0' ? 1 : 2); ++way) {
+      if (way == 0) tmux.Bytes(form.bytes);
+      if (way == 1) tmux.Keys(test::Quote(form.name));
+      value += form.entered;
+      ASSERT_TRUE(tmux.WaitFor(
+          [&](const std::string& shown) { return shown.find(CellText(value) + "·") != std::string::npos; }))
+          << tmux.Screen();
+    }
+  }
+  tmux.Bytes("0d 1b");  // Enter, then Esc in the menu
+  ASSERT_TRUE(tmux.WaitFor("Changes Made * Save Them? (Y/N) :")) << tmux.Screen();
+  tmux.Bytes("1b 6e");  // Alt+N
+  tmux.Bytes("1b 5b 31 37 3b 32 7e");  // Shift+F6
+  EXPECT_EQ(tmux.ExitCode(), 0) << tmux.Screen();
+  EXPECT_EQ(ReadFile(dir.path() / "KSUMMA.CFG"),
+            test::RecordImage({test::kNewIdText, value, "", "", "", ""}));
 }
 
 TEST_F(KsummcfgE2eTest, CtrlCInTheMenuSavesNothingAndLeavesTheTerminalSane) {

@@ -75,7 +75,7 @@ TEST(ScreenTextTest, ColoursAsSgrWithAResetEndingTheRow) {
       {0x04, "\x1b[0;31;40mA\x1b[0m\n"},    // red on black
       {0x38, "\x1b[0;90;46mA\x1b[0m\n"},    // dark grey on cyan
       {0x8C, "\x1b[0;91;40;5mA\x1b[0m\n"},  // blinking light red
-      {0x07, "A\n"},                        // the terminal's own colours
+      {0x07, "\x1b[0;37;40mA\x1b[0m\n"},    // light grey on black, not the terminal's own
   };
   for (const auto& c : cases) {
     Screen screen;
@@ -92,7 +92,7 @@ TEST(ScreenTextTest, ColourChangesWithinARowAndBackgroundsShowOnlyInColour) {
   Put(screen, 4, 1, "d", 0x1F);
   Put(screen, 1, 2, "   ", 0x40);
   EXPECT_EQ(ScreenText(screen, true),
-            "\x1b[0;97;44mab\x1b[0mc\x1b[0;97;44md\x1b[0m\n\x1b[0;30;41m   \x1b[0m\n");
+            "\x1b[0;97;44mab\x1b[0;37;40mc\x1b[0;97;44md\x1b[0m\n\x1b[0;30;41m   \x1b[0m\n");
   EXPECT_EQ(ScreenText(screen, false), "abcd\n");
 }
 

@@ -155,6 +155,10 @@ void TmuxSession::Type(const std::string& text) const {
   Tmux("send-keys -t " + std::string(kSession) + " -l " + Quote(text));
 }
 
+void TmuxSession::Bytes(const std::string& hex) const {
+  Tmux("send-keys -t " + std::string(kSession) + " -H " + hex);
+}
+
 bool TmuxSession::Poll(const std::function<bool()>& done, std::chrono::milliseconds patience) {
   const auto deadline = std::chrono::steady_clock::now() + patience;
   while (!done()) {

@@ -67,6 +67,7 @@ class TmuxSession {
   std::string Capture(bool escapes = false) const;
   void Keys(const std::string& keys) const;  // send-keys key names, e.g. "Down Enter"
   void Type(const std::string& text) const;  // literal text
+  void Bytes(const std::string& hex) const;  // raw bytes in hex, e.g. "1b 5b 42"
 
   // Polls until `done` holds, for up to `patience`.
   static bool Poll(const std::function<bool()>& done,
