@@ -18,6 +18,7 @@
 
 #include "console.h"
 #include "cp437.h"
+#include "pc_speaker.h"
 #include "screen_text.h"
 
 #define NCURSES_WIDECHAR 1
@@ -92,7 +93,7 @@ class Terminal final : public Presenter, public KeySource {
 
   void Update(const Screen& screen, bool now) override;
   void Bell() override { beep(); }
-  void Tone(unsigned) override {}  // no speaker: silent, the console's Delay keeps the time
+  void Tone(unsigned hz) override { speaker_.Sound(hz); }  // the console's Delay keeps the time
   int ReadKey() override;
   void Flush() override;
 
@@ -108,6 +109,7 @@ class Terminal final : public Presenter, public KeySource {
   int DecodeKeyCode(int code);
 
   SCREEN* term_ = nullptr;
+  PcSpeaker speaker_;  // sounds on a Linux virtual console only
   Screen shown_;
   bool repaint_all_ = true;
   int cursor_visibility_ = -1;
@@ -150,6 +152,7 @@ bool Terminal::Start(std::string* why_not) {
   repaint_all_ = true;
   cursor_visibility_ = -1;
   queued_.clear();
+  speaker_.Open(STDOUT_FILENO);
   SetPresenter(this);
   SetKeySource(this);
   return true;
@@ -159,6 +162,7 @@ void Terminal::Stop() {
   if (term_ == nullptr) return;
   SetPresenter(nullptr);
   SetKeySource(nullptr);
+  speaker_.Close();
   curs_set(1);
   endwin();
   delscreen(term_);
