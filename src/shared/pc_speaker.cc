@@ -4,21 +4,19 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace ks {
 namespace {
 
-constexpr unsigned kTtyMajor = 4;        // virtual consoles 1-63, then serial lines
-constexpr unsigned kLastConsole = 63;    // minor 0 is "the current console", not a terminal of its own
+constexpr unsigned kTtyMajor = 4;  // virtual consoles 1-63, then serial lines
+constexpr unsigned kLastConsole =
+    63;  // minor 0 is "the current console", not a terminal of its own
 constexpr unsigned long kTimerHz = 1193182;
 
-// Whether `fd` is the controlling terminal of this process's session.
-bool IsOwnTerminal(int fd) {
-  const pid_t session = tcgetsid(fd);
-  return session != -1 && session == getsid(0);
-}
+// Whether `fd` is the controlling terminal of this process: only then has
+// the terminal a foreground process group to tell.
+bool IsOwnTerminal(int fd) { return tcgetpgrp(fd) != -1; }
 
 }  // namespace
 

@@ -9,7 +9,6 @@
 #include <stdlib.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <functional>
@@ -23,10 +22,9 @@ TEST(PcSpeakerTest, VirtualConsolesAreTty1ToTty63) {
     bool console;
     const char* what;
   } cases[] = {
-      {4, 1, true, "tty1"},           {4, 63, true, "tty63"},
-      {4, 0, false, "tty0"},          {4, 64, false, "ttyS0"},
-      {5, 0, false, "/dev/tty"},      {5, 1, false, "/dev/console"},
-      {136, 0, false, "/dev/pts/0"},  {1, 3, false, "/dev/null"},
+      {4, 1, true, "tty1"},          {4, 63, true, "tty63"},     {4, 0, false, "tty0"},
+      {4, 64, false, "ttyS0"},       {5, 0, false, "/dev/tty"},  {5, 1, false, "/dev/console"},
+      {136, 0, false, "/dev/pts/0"}, {1, 3, false, "/dev/null"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsVirtualConsole(makedev(c.major, c.minor)), c.console) << c.what;
@@ -58,7 +56,8 @@ constexpr int kSilent = 0, kSounds = 1, kNoSuchTerminal = 2;
 // Opens `path` as the session's controlling terminal, then asks the speaker.
 int SpeakerOnOwnTerminal(const char* path) {
   const int fd = open(path, O_RDWR);
-  if (fd < 0 || tcgetsid(fd) != getsid(0)) return kNoSuchTerminal;
+  const int own = open("/dev/tty", O_RDONLY);  // only once the session has a terminal
+  if (fd < 0 || own < 0) return kNoSuchTerminal;
   PcSpeaker speaker;
   const bool sounds = speaker.Open(fd);
   speaker.Close();
