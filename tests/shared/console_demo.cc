@@ -42,7 +42,8 @@ void Demo(int, char**) {
   ks::Write("Press keys:");
   for (;;) {
     const int key = ks::ReadKey();
-    ks::Write(std::string_view(" " + std::to_string(key)));
+    ks::Write(" ");
+    ks::Write(std::to_string(key));
     if (key == 27) break;
     if (key == 'h') {  // hide the cursor
       ks::Registers regs;
