@@ -25,6 +25,7 @@
 #include "console.h"
 #include "cp437.h"
 #include "key_decoder.h"
+#include "pc_speaker.h"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
@@ -70,7 +71,7 @@ class Terminal final : public Presenter, public KeySource {
   void Update(const Screen& screen, bool now) override;
   void UpdateBeforeRead(const Screen& screen) override;
   void Bell() override { beep(); }
-  void Tone(unsigned) override {}  // no speaker: silent, the console's Delay keeps the time
+  void Tone(unsigned hz) override { speaker_.Sound(hz); }  // the console's Delay keeps the time
   int ReadKey() override;
   void Flush() override;
 
@@ -84,6 +85,7 @@ class Terminal final : public Presenter, public KeySource {
   void Resize();
 
   SCREEN* term_ = nullptr;
+  PcSpeaker speaker_;  // sounds on a Linux virtual console only
   Screen shown_;
   bool repaint_all_ = true;
   int top_ = 1;  // the first row of the model in view
@@ -173,6 +175,7 @@ bool Terminal::Start(std::string* why_not) {
   top_ = 1;
   cursor_visibility_ = -1;
   queued_.clear();
+  speaker_.Open(STDOUT_FILENO);
   return true;
 }
 
@@ -180,6 +183,7 @@ void Terminal::Stop() {
   if (winch_caught_) sigaction(SIGWINCH, &old_winch_, nullptr);
   winch_caught_ = false;
   if (term_ == nullptr) return;
+  speaker_.Close();
   curs_set(1);
   endwin();
   delscreen(term_);

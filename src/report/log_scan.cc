@@ -9,6 +9,12 @@
 #include <immintrin.h>
 #endif
 
+#if defined(__GNUC__) && defined(__aarch64__)
+#define KS_NEON_SCANS 1
+#include <arm_neon.h>
+#include <sys/auxv.h>
+#endif
+
 namespace ks {
 namespace {
 
@@ -165,6 +171,58 @@ struct Avx2Kernel {
 };
 
 #endif  // KS_X86_SCANS
+
+#ifdef KS_NEON_SCANS
+
+// NEON has no movemask: the bytes of four compare results (0 or 0xFF) keep
+// one bit each, by place within eight bytes, and three rounds of pairwise
+// additions fold 64 bytes into the 64 bits of a chunk.
+inline std::uint64_t BitsOf(uint8x16_t q0, uint8x16_t q1, uint8x16_t q2, uint8x16_t q3) {
+  static constexpr std::uint8_t kBit[16] = {1, 2, 4, 8, 16, 32, 64, 128,
+                                            1, 2, 4, 8, 16, 32, 64, 128};
+  const uint8x16_t bit = vld1q_u8(kBit);
+  const uint8x16_t s01 = vpaddq_u8(vandq_u8(q0, bit), vandq_u8(q1, bit));
+  const uint8x16_t s23 = vpaddq_u8(vandq_u8(q2, bit), vandq_u8(q3, bit));
+  const uint8x16_t s = vpaddq_u8(s01, s23);
+  return vgetq_lane_u64(vreinterpretq_u64_u8(vpaddq_u8(s, s)), 0);
+}
+
+// 16 bytes: where one group allows all three bytes from each place.
+inline uint8x16_t Starts16(const std::uint8_t* p) {
+  const uint8x16_t nibble = vdupq_n_u8(0x0F);
+  uint8x16_t groups = vdupq_n_u8(0xFF);
+#pragma GCC unroll 3
+  for (int j = 0; j < kFilterBytes; ++j) {
+    const uint8x16_t b = vld1q_u8(p + j);
+    groups = vandq_u8(groups, vqtbl1q_u8(vld1q_u8(kNibbles.lo[j]), vandq_u8(b, nibble)));
+    groups = vandq_u8(groups, vqtbl1q_u8(vld1q_u8(kNibbles.hi[j]), vshrq_n_u8(b, 4)));
+  }
+  return vtstq_u8(groups, groups);
+}
+
+struct NeonKernel {
+  static ChunkMasks Filter(const std::uint8_t* p) {
+    uint8x16_t b[4], starts[4];
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+      b[q] = vld1q_u8(p + 16 * q);
+      starts[q] = Starts16(p + 16 * q);
+    }
+    const auto equal = [&b](std::uint8_t byte, int q) { return vceqq_u8(b[q], vdupq_n_u8(byte)); };
+    ChunkMasks m;
+    m.line_ends = BitsOf(equal('\r', 0), equal('\r', 1), equal('\r', 2), equal('\r', 3));
+    m.ctrl_z = BitsOf(equal(26, 0), equal(26, 1), equal(26, 2), equal(26, 3));
+    m.starts = BitsOf(starts[0], starts[1], starts[2], starts[3]);
+    return m;
+  }
+  static unsigned Agree(const std::uint8_t* p, const Slot& slot) {
+    const uint8x16_t lo = vceqq_u8(vld1q_u8(p), vld1q_u8(slot.pattern.data()));
+    const uint8x16_t hi = vceqq_u8(vld1q_u8(p + 16), vld1q_u8(slot.pattern.data() + 16));
+    return AgreeFromEqual(static_cast<std::uint32_t>(BitsOf(lo, hi, lo, hi)), slot);
+  }
+};
+
+#endif  // KS_NEON_SCANS
 
 // --- The scan ---------------------------------------------------------------------
 
@@ -357,6 +415,13 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"), flatten)) bool ScanAvx2(
 }
 #endif
 
+#ifdef KS_NEON_SCANS
+__attribute__((flatten)) bool ScanNeon(LogScan& scan, const std::uint8_t* bytes,
+                                       std::size_t size) {
+  return ScanWith<NeonKernel>(scan, bytes, size);
+}
+#endif
+
 using Scanner = bool (*)(LogScan&, const std::uint8_t*, std::size_t);
 
 bool Offers(ScanKernel kernel) {
@@ -369,6 +434,9 @@ bool Offers(ScanKernel kernel) {
   }
   if (kernel == ScanKernel::kSsse3) return popcnt && __builtin_cpu_supports("ssse3");
 #endif
+#ifdef KS_NEON_SCANS
+  if (kernel == ScanKernel::kNeon) return (getauxval(AT_HWCAP) & HWCAP_ASIMD) != 0;
+#endif
   return kernel == ScanKernel::kPortable;
 }
 
@@ -376,6 +444,9 @@ Scanner ScannerOf(ScanKernel kernel) {
 #ifdef KS_X86_SCANS
   if (kernel == ScanKernel::kAvx2) return ScanAvx2;
   if (kernel == ScanKernel::kSsse3) return ScanSsse3;
+#endif
+#ifdef KS_NEON_SCANS
+  if (kernel == ScanKernel::kNeon) return ScanNeon;
 #endif
   (void)kernel;
   return ScanPortable;
@@ -386,7 +457,7 @@ Scanner current_scanner = nullptr;  // the best one, chosen at the first scan
 }  // namespace
 
 ScanKernel BestScanKernel() {
-  for (ScanKernel kernel : {ScanKernel::kAvx2, ScanKernel::kSsse3}) {
+  for (ScanKernel kernel : kScanKernels) {
     if (Offers(kernel)) return kernel;
   }
   return ScanKernel::kPortable;

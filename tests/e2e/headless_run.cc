@@ -1,5 +1,6 @@
 #include "headless_run.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -20,9 +21,22 @@ HeadlessRun::HeadlessRun(const fs::path& program, const fs::path& dir,
   const std::string program_path = program.string();
   const std::string dir_path = dir.string();
   const std::string output_path = output_.string();
+  // The parent waits until the child has started the program (the pipe
+  // closes at exec), so that a signal sent from now on meets the program's
+  // own dispositions, however slowly the child gets there.
+  int started[2];
+  if (pipe2(started, O_CLOEXEC) != 0) return;
   pid_ = fork();
-  if (pid_ != 0) return;
+  if (pid_ != 0) {
+    close(started[1]);
+    char byte;
+    while (pid_ > 0 && read(started[0], &byte, 1) < 0 && errno == EINTR) {
+    }
+    close(started[0]);
+    return;
+  }
   // In the child only calls that are safe after fork, up to exec.
+  close(started[0]);
   const int input = open("/dev/null", O_RDONLY);
   const int output = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (input < 0 || output < 0 || chdir(dir_path.c_str()) != 0) _exit(126);

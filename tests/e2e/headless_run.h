@@ -17,8 +17,8 @@ namespace ks::test {
 
 class HeadlessRun {
  public:
-  // Starts `program` in `dir`; the signals listed start ignored, as nohup
-  // or a shell's background job leaves them.
+  // Starts `program` in `dir` and returns once it runs; the signals listed
+  // start ignored, as nohup or a shell's background job leaves them.
   HeadlessRun(const std::filesystem::path& program, const std::filesystem::path& dir,
               std::vector<int> ignored_signals = {});
   ~HeadlessRun();

@@ -168,7 +168,8 @@ TEST_F(HostileInputTest, ConfigurationValuesAndLogLinesShowAsGlyphsInTheReport) 
 }
 
 // A 2 GiB log of zero bytes (sparse, so it costs no disk) is one line with
-// no line end. The scan reads all of it in a fixed buffer.
+// no line end. The scan reads all of it in a fixed buffer (under an
+// emulator the memory is the emulator's and is not held to that).
 TEST(HugeLogTest, ATwoGibLineWithoutLineEndIsReadInConstantMemory) {
   ScopedTempDir dir;
   WriteFile("KSUMMA.CFG", Record("Sysop", "Board", ".", "BULL.ANS", "BULL.ASC"));
@@ -179,7 +180,9 @@ TEST(HugeLogTest, ATwoGibLineWithoutLineEndIsReadInConstantMemory) {
   const auto code = run.Wait(60s, [&] { peak_kib = std::max(peak_kib, PeakMemoryKib(run.pid())); });
   EXPECT_EQ(code, 0) << run.Output();
   EXPECT_GT(peak_kib, 0);
-  EXPECT_LT(peak_kib, 16 * 1024) << "peak resident memory in KiB";
+  if (!ProgramsEmulated()) {
+    EXPECT_LT(peak_kib, 16 * 1024) << "peak resident memory in KiB";
+  }
   EXPECT_NE(ReadFile("BULL.ASC").find("Number of Calls Received:   00"), std::string::npos);
 }
 

@@ -22,7 +22,7 @@ namespace {
 
 std::vector<ScanKernel> AvailableKernels() {
   std::vector<ScanKernel> kernels;
-  for (ScanKernel k : {ScanKernel::kPortable, ScanKernel::kSsse3, ScanKernel::kAvx2}) {
+  for (ScanKernel k : kScanKernels) {
     if (UseScanKernel(k)) kernels.push_back(k);
   }
   return kernels;

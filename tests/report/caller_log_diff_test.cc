@@ -78,7 +78,7 @@ class CallerLogDiffTest : public ::testing::Test {
 
   static std::vector<ScanKernel> Kernels() {
     std::vector<ScanKernel> kernels;
-    for (ScanKernel k : {ScanKernel::kPortable, ScanKernel::kSsse3, ScanKernel::kAvx2}) {
+    for (ScanKernel k : kScanKernels) {
       if (UseScanKernel(k)) kernels.push_back(k);
     }
     return kernels;
@@ -102,6 +102,19 @@ class CallerLogDiffTest : public ::testing::Test {
 
   test::TestHost host_;
 };
+
+// The vector kernel of the processor is offered and used from the start;
+// another processor's never is.
+TEST_F(CallerLogDiffTest, TheProcessorsOwnKernelIsChosen) {
+#if defined(__aarch64__)
+  EXPECT_EQ(BestScanKernel(), ScanKernel::kNeon);
+  EXPECT_FALSE(UseScanKernel(ScanKernel::kSsse3));
+#elif defined(__x86_64__)
+  EXPECT_FALSE(UseScanKernel(ScanKernel::kNeon));
+  EXPECT_NE(BestScanKernel(), ScanKernel::kNeon);
+#endif
+  EXPECT_TRUE(UseScanKernel(ScanKernel::kPortable));
+}
 
 TEST_F(CallerLogDiffTest, SmallRandomLogsReadWholeAndInPieces) {
   for (ScanKernel kernel : Kernels()) {

@@ -111,11 +111,12 @@ TEST_F(FrameTest, FillShadowAndBox) {
   for (int col = 17; col <= 69; ++col) EXPECT_EQ(At(col, 22), shadow) << col;
 
   const std::string inner(51, ' ');
-  EXPECT_EQ(RowText(6).substr(14, 53), "\xDA" + std::string(51, '\xC4') + "\xBF");
+  const std::string line(51, '\xC4');
+  EXPECT_EQ(RowText(6).substr(14, 53), "\xDA" + line + "\xBF");
   for (int row = 7; row <= 20; ++row) {
     EXPECT_EQ(RowText(row).substr(14, 53), "\xB3" + inner + "\xB3") << row;
   }
-  EXPECT_EQ(RowText(21).substr(14, 53), "\xC0" + std::string(51, '\xC4') + "\xD9");
+  EXPECT_EQ(RowText(21).substr(14, 53), "\xC0" + line + "\xD9");
   for (int row = 6; row <= 21; ++row) {
     for (int col = 15; col <= 67; ++col) EXPECT_EQ(At(col, row).attr, 0x09) << col << "," << row;
   }
@@ -153,7 +154,8 @@ TEST_F(FrameTest, CreditIsTypedIntoTheBarWithoutReadingKeys) {
     EXPECT_EQ(pause.attr, 0x70);  // black on light grey
   }
   EXPECT_EQ(host_.pauses_.back().typed, 38);
-  EXPECT_EQ(RowText(14).substr(14, 53), "\xB3" + std::string(51, ' ') + "\xB3");  // erased
+  const std::string blank(51, ' ');
+  EXPECT_EQ(RowText(14).substr(14, 53), "\xB3" + blank + "\xB3");  // erased
 }
 
 TEST_F(FrameTest, LeavesTheMenuWindowCurrentInWhiteOnBlack) {

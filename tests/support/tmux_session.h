@@ -28,6 +28,16 @@ inline std::string ShellOutput(const std::string& command) { return Shell(comman
 bool TmuxInstalled();
 // Where the programs were built: KSUMMA_BIN_DIR, else beside this test.
 std::filesystem::path BinDir();
+// Whether the programs (and the tests) run under an emulator, as a cross
+// build's tests do: what the host sees of a program's process (its memory,
+// its system calls) is then the emulator's.
+constexpr bool ProgramsEmulated() {
+#ifdef KSUMMA_PROGRAMS_EMULATED
+  return true;
+#else
+  return false;
+#endif
+}
 
 struct PaneSetup {
   std::filesystem::path dir;  // the program's current directory; the files of the pane
