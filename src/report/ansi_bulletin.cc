@@ -146,7 +146,7 @@ void WriteAnsiCountLn(BulletinFile& bulletin, std::uint32_t value) {
 }
 
 void WriteAnsiBulletin(const LoadedConfig& config, const CallStats& stats) {
-  BulletinFile out(config.AnsiFile);
+  BulletinFile out(config.AnsiFile, config.LogPath);
   out.PutLn("@CLS@");
   out.Put(BorderText(kTopBorder));
   out.Put((Str255(kTitleHead) + DateText() + kTitleTail).view());

@@ -148,7 +148,10 @@ TEST_F(TerminalExitsTest, TheUtilityEndingNormallyLeavesItsClosingScreen) {
 TEST_F(TerminalExitsTest, TheReportEndingNormallyLeavesItsMessages) {
   WriteFile(dir() / "KSUMMA.CFG", ReportConfig());  // and no caller log
   const auto pane = Open("ksumma");
-  ExpectRestored(*pane, 0);
+  ExpectRestored(*pane, 0,
+                 "ksumma: caller log not found (it must be readable and writable), bulletins of "
+                 "zeros written: .\\CALLERS.LOG (" +
+                     (dir() / "CALLERS.LOG").string() + "): No such file or directory\n");
   ExpectShownAtTheEnd(*pane, ".\\CALLERS.LOG Was NOT Found!", 0);
   ExpectShownAtTheEnd(*pane, "Writing ASCii File!", 0);
   EXPECT_TRUE(fs::exists(dir() / "BULL.ANS"));
@@ -160,9 +163,12 @@ TEST_F(TerminalExitsTest, ARunTimeErrorStopIsReportedAfterTheTerminalIsRestored)
     const char* program;
     std::string config;
     int error;
+    std::string why;  // after the program's name, before the host path's end
   } cases[] = {
-      {"ksumma", ReportConfig("NOSUCH\\BULL.ANS"), 3},
-      {"ksummcfg", NewFileImage().substr(0, 1535), 100},
+      {"ksumma", ReportConfig("NOSUCH\\BULL.ANS"), 3,
+       "run-time error 3: NOSUCH\\BULL.ANS: directory ./NOSUCH does not exist"},
+      {"ksummcfg", NewFileImage().substr(0, 1535), 100,
+       "run-time error 100: KSUMMA.CFG (/KSUMMA.CFG): read past the end of the file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.program);
@@ -170,7 +176,11 @@ TEST_F(TerminalExitsTest, ARunTimeErrorStopIsReportedAfterTheTerminalIsRestored)
     WriteFile(dir() / "KSUMMA.CFG", c.config);
     WriteFile(dir() / "CALLERS.LOG", kLog);
     const auto pane = Open(c.program);
-    ExpectRestored(*pane, c.error);
+    std::string why = std::string(c.program) + ": " + c.why + "\n";
+    if (const std::size_t at = why.find("(/"); at != std::string::npos) {
+      why.insert(at + 1, dir().string());
+    }
+    ExpectRestored(*pane, c.error, why);
     char report[32];
     std::snprintf(report, sizeof report, "Runtime error %03d at ", c.error);
     ExpectShownAtTheEnd(*pane, report, c.error);

@@ -4,12 +4,12 @@
 // as a run-time error stop does, or take the missing-log path, and leave
 // exactly the files that were written before the fault.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
+#include "file_size_limit.h"
 #include "report_fixture.h"
 
 namespace ks {
@@ -27,31 +27,16 @@ struct Bulletins {
   std::string ansi, plain;
 };
 
-// While it lives, no file of this process may grow past `bytes`: a write
-// across the limit stores what fits and the next one fails with EFBIG.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_limit_);
-    old_handler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_limit_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_limit_);
-    signal(SIGXFSZ, old_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit old_limit_{};
-  sighandler_t old_handler_ = SIG_DFL;
-};
-
 class FaultsTest : public test::KsummaFixture {
  protected:
+  std::set<std::string> Entries() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_.path())) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+
   // The bulletins an undisturbed run writes, with or without the log.
   Bulletins CleanRun(bool with_log) {
     WriteConfig();
@@ -118,11 +103,12 @@ TEST_F(FaultsTest, ABulletinThatCannotBeWrittenStopsTheRunAndLeavesWhatWasWritte
   }
 }
 
-// However much of a bulletin fits, the run stops with 101 and the file holds
-// exactly the bytes that fitted; when the whole bulletin fits, the run ends
-// normally.
-TEST_F(FaultsTest, AFullDiskAtAnyLengthKeepsTheBytesThatFitted) {
+// However much of a bulletin fits, the run stops with 101, the old bulletin
+// is left as it was and no new file is left beside it; when the whole
+// bulletin fits, it takes the old one's place.
+TEST_F(FaultsTest, AFullDiskAtAnyLengthLeavesTheOldBulletin) {
   const Bulletins clean = CleanRun(true);
+  const std::string old_bulletin = "@CLS@\r\nyesterday's figures\r\n@PAUSE@";
   struct Case {
     const char* what;
     const char* ansi_file;  // /dev/null is a device, which no size limit reaches
@@ -140,18 +126,22 @@ TEST_F(FaultsTest, AFullDiskAtAnyLengthKeepsTheBytesThatFitted) {
     for (std::size_t fits = 0; fits <= c.bytes.size(); ++fits) {
       fs::remove("BULLETIN.ANS");
       fs::remove("BULLETIN.ASC");
+      test::WriteFile(c.file, old_bulletin);
       test::TestHost host;
       test::Outcome out;
       {
-        const FileSizeLimit limit(fits);
+        const test::FileSizeLimit limit(fits);
         out = Run();
       }
       const bool all_fitted = fits == c.bytes.size();
       ASSERT_EQ(out.exit_code, all_fitted ? 0 : 101) << fits;
       ASSERT_EQ(out.run_error.has_value(), !all_fitted) << fits;
-      ASSERT_EQ(test::ReadFile(c.file), c.bytes.substr(0, fits)) << fits;
+      ASSERT_EQ(test::ReadFile(c.file), all_fitted ? c.bytes : old_bulletin) << fits;
       ASSERT_EQ(fs::exists("BULLETIN.ASC"), c.file == std::string("BULLETIN.ASC") || all_fitted)
           << fits;
+      std::set<std::string> expected = {"CALLERS.LOG", "KSUMMA.CFG", c.file};
+      if (all_fitted) expected.insert("BULLETIN.ASC");
+      ASSERT_EQ(Entries(), expected) << fits;  // no new file left behind
     }
   }
 }

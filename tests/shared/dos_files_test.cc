@@ -187,7 +187,7 @@ TEST_F(DosFilesTest, NamesWithoutADriveAreHostPaths) {
   ASSERT_EQ(ResolveDosPath(rooted, &host), 0);
   EXPECT_EQ(host, (dir_.path() / "bbs/TriBBS/callers.log").string());
   ASSERT_EQ(ResolveDosPath("bbs\\TRIBBS\\..\\New.Ans", &host), 0);
-  EXPECT_EQ(host, "bbs/TriBBS/../New.Ans");
+  EXPECT_EQ(host, "bbs/New.Ans");
 }
 
 TEST_F(DosFilesTest, CreateReplacesAFileOfAnyCaseAndTruncatesIt) {
