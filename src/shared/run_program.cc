@@ -47,20 +47,12 @@ namespace {
 extern "C" void OnBreakSignal(int) { RequestBreak(); }
 extern "C" void OnStopSignal(int signal_number) { RequestStop(signal_number); }
 
+// SIGSTOP, as SIGTSTP itself would be dropped in a process group that no
+// shell controls (a tmux pane's, a terminal's started by a script).
 extern "C" void OnSuspendSignal(int) {
   const int saved_errno = errno;
   SuspendTerminal();
-  struct sigaction suspend {};
-  struct sigaction previous {};
-  suspend.sa_handler = SIG_DFL;
-  sigaction(SIGTSTP, &suspend, &previous);
-  sigset_t tstp;
-  sigemptyset(&tstp);
-  sigaddset(&tstp, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
-  raise(SIGTSTP);  // stopped here until SIGCONT
-  sigprocmask(SIG_BLOCK, &tstp, nullptr);
-  sigaction(SIGTSTP, &previous, nullptr);
+  raise(SIGSTOP);  // stopped here until SIGCONT
   ResumeTerminal();
   errno = saved_errno;
 }

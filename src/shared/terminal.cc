@@ -456,11 +456,13 @@ void SuspendTerminal() {
   tcsetattr(STDIN_FILENO, TCSADRAIN, &suspend_state.shell_modes);
 }
 
-// The resize that curses then reports repaints every row.
+// The resize that curses then reports repaints every row; clearok only
+// marks the screen as unknown (one store), so that the repaint sends it all.
 void ResumeTerminal() {
   if (!suspend_state.armed) return;
   tcsetattr(STDIN_FILENO, TCSADRAIN, &suspend_state.program_modes);
   WriteToTerminal(suspend_state.enter);
+  clearok(curscr, TRUE);
   raise(SIGWINCH);
 }
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -260,6 +261,44 @@ TEST_F(TerminalExitsTest, SigtermEndsWith143AndSavesNothing) {
     EXPECT_EQ(ReadFile(dir() / "KSUMMA.CFG"), config);
     EXPECT_FALSE(fs::exists(dir() / "BULL.ANS"));
   }
+}
+
+// The state letter of a process (R, S, T for stopped ...), '?' when gone.
+char ProcessState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t paren = line.rfind(')');
+  return paren != std::string::npos && paren + 2 < line.size() ? line[paren + 2] : '?';
+}
+
+// SIGQUIT from outside ends the program through the same restoring path as
+// SIGTERM; SIGTSTP from outside gives the terminal back while the program is
+// stopped, and SIGCONT brings its screen back, repainted, and it goes on.
+TEST_F(TerminalExitsTest, StopSignalsFromOutsideGiveTheTerminalBack) {
+  WriteFile(dir() / "KSUMMA.CFG", NewFileImage());
+  {
+    const auto pane = Open("ksummcfg");
+    ChangeTheSysOp(*pane, "Nobody");
+    ASSERT_TRUE(pane->Signal(SIGQUIT));
+    ExpectRestored(*pane, 128 + SIGQUIT);
+    EXPECT_EQ(ReadFile(dir() / "KSUMMA.CFG"), NewFileImage());
+  }
+  NewFolder();
+  WriteFile(dir() / "KSUMMA.CFG", NewFileImage());
+  const auto pane = Open("ksummcfg");
+  ASSERT_TRUE(pane->WaitFor(kMenuTop)) << pane->Capture();
+  const pid_t pid = pane->ProgramPid().value_or(-1);
+  ASSERT_TRUE(pane->Signal(SIGTSTP));
+  EXPECT_TRUE(TmuxSession::Poll([&] { return ProcessState(pid) == 'T'; }));
+  EXPECT_TRUE(TmuxSession::Poll([&] { return pane->Modes() == pane->ModesBefore(); }))
+      << pane->Modes() << "\n" << pane->ModesBefore();
+  ASSERT_TRUE(pane->Signal(SIGCONT));
+  EXPECT_TRUE(pane->WaitFor(kMenuTop)) << pane->Capture();
+  EXPECT_NE(pane->Modes(), pane->ModesBefore());
+  pane->Keys("Escape");
+  ExpectRestored(*pane, 0);
+  EXPECT_EQ(ReadFile(dir() / "KSUMMA.CFG"), NewFileImage());
 }
 
 // Closing the pane hangs the terminal up. The program must end and save
