@@ -267,7 +267,9 @@ TEST_F(FaultsE2eTest, StopSignalsEndAWaitOnAFifoAndAFifoBulletinIsRefused) {
     kill(run->pid(), c.signal_number);
     EXPECT_EQ(run->Wait(5s), c.exit_code) << run->Output();
     ExpectOldBulletins();
-    if (c.signal_number == SIGINT) EXPECT_NE(run->Output().find("^C"), std::string::npos);
+    if (c.signal_number == SIGINT) {
+      EXPECT_NE(run->Output().find("^C"), std::string::npos);
+    }
   }
   NewFolder();
   Board(ReportConfig("BULL.FIFO"));

@@ -249,7 +249,9 @@ TEST_F(DosFilesTest, CreateReplacesFilesAndLinksWritesDevicesAndRefusesTheRest) 
     EXPECT_EQ(file.WriteAll("new", 3), 0);
     EXPECT_EQ(file.Close(), 0);
     EXPECT_EQ(fs::is_regular_file(fs::symlink_status(c.name)), c.regular_after);
-    if (c.regular_after) EXPECT_EQ(ReadFile(c.name), "new");
+    if (c.regular_after) {
+      EXPECT_EQ(ReadFile(c.name), "new");
+    }
   }
   close(sock);
   EXPECT_EQ(ReadFile("target.dat"), "the link's target");
