@@ -34,8 +34,8 @@ namespace {
 }
 
 [[noreturn]] void RefuseConfigSize(std::uint64_t size) {
-  SayWhyConfigIsRefused(std::to_string(size) + " bytes, not " +
-                        std::to_string(kConfigRecordSize) + "; delete it and run ksummcfg");
+  SayWhyConfigIsRefused(std::to_string(size) + " bytes, not " + std::to_string(kConfigRecordSize) +
+                        "; delete it and run ksummcfg");
   ClrScr();
   WriteLn("\a\a");
   Say("Version Incompatibilty!");

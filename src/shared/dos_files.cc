@@ -64,8 +64,7 @@ int MakeNewFile(const std::string& path, mode_t mode, std::string* new_path) {
   static unsigned serial = 0;
   const std::string dir = DirectoryOf(path);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    *new_path = dir + "/.ks-" + std::to_string(getpid()) + "-" + std::to_string(serial++) +
-                ".new";
+    *new_path = dir + "/.ks-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".new";
     const int fd = RetryOpen(*new_path, O_RDWR | O_CREAT | O_EXCL, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }

@@ -128,8 +128,7 @@ std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_
 // The name of one component in `dir`: as written when it exists, else the
 // entry that matches it but for case; nullopt for a missing directory on
 // the way. A missing last component stays as written, for a create to make.
-std::optional<std::string> FindComponent(const std::string& dir, std::string_view part,
-                                         bool last) {
+std::optional<std::string> FindComponent(const std::string& dir, std::string_view part, bool last) {
   const std::string as_written = JoinPath(dir, part);
   if (last ? Exists(as_written) : IsDirectory(as_written)) return std::string(part);
   std::optional<std::string> found = FindIgnoringCase(dir, part, !last);
@@ -154,7 +153,8 @@ int DriveBase(std::string_view dos_name, char letter, std::string* base) {
   const std::string drive = std::string(1, FoldCase(letter)) + ":";
   std::optional<std::string> root = DriveRoot(letter);
   if (!root) {
-    return Unresolved(dos_name, kPathNotFound, "drive " + drive + " is not mapped in KSUMMA_DRIVES");
+    return Unresolved(dos_name, kPathNotFound,
+                      "drive " + drive + " is not mapped in KSUMMA_DRIVES");
   }
   if (!IsDirectory(*root)) {
     return Unresolved(dos_name, kPathNotFound,
@@ -192,9 +192,9 @@ int ResolveDosPath(std::string_view dos_name, std::string* host_path) {
       const std::string dir = PathOf(base, below);
       std::optional<std::string> found = FindComponent(dir, part, i + 1 == parts.size());
       if (!found) {
-        return Unresolved(dos_name, kPathNotFound,
-                          "directory " + JoinPath(dir.empty() ? "." : dir, part) +
-                              " does not exist");
+        return Unresolved(
+            dos_name, kPathNotFound,
+            "directory " + JoinPath(dir.empty() ? "." : dir, part) + " does not exist");
       }
       below.push_back(*found);
     }

@@ -28,8 +28,8 @@ std::string Absolute(const std::string& path) {
 
 void NoteFileFailure(std::string_view dos_name, std::string_view host_path,
                      std::string_view reason) {
-  last_failure = FileFailure{std::string(dos_name), Absolute(std::string(host_path)),
-                             std::string(reason)};
+  last_failure =
+      FileFailure{std::string(dos_name), Absolute(std::string(host_path)), std::string(reason)};
 }
 
 void NoteFileError(std::string_view dos_name, std::string_view host_path, int errno_value) {

@@ -1,8 +1,8 @@
 #include "program.h"
 
 #include <cstdio>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "file_failure.h"
 

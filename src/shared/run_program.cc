@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>

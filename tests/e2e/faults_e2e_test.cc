@@ -126,8 +126,10 @@ TEST_F(FaultsE2eTest, AnInjectedFailureLeavesTheOldBulletins) {
     NewFolder();
     Board();
     RunOptions options;
-    options.wrapper = {"strace", "-f", "-o", "/dev/null", "-e", std::string("trace=") + c.call,
-                       "-e", std::string("inject=") + c.call + ":error=" + c.error + ":when=1"};
+    options.wrapper = {"strace", "-f",
+                       "-o",     "/dev/null",
+                       "-e",     std::string("trace=") + c.call,
+                       "-e",     std::string("inject=") + c.call + ":error=" + c.error + ":when=1"};
     const auto run = Start("ksumma", options);
     EXPECT_EQ(run->Wait(30s), c.exit_code) << run->Output();
     ExpectOldBulletins();
@@ -146,8 +148,8 @@ TEST_F(FaultsE2eTest, AKillDuringASlowedWriteLeavesTheOldBulletin) {
   if (!Installed("strace")) GTEST_SKIP() << "strace is not installed";
   Board();
   RunOptions options;
-  options.wrapper = {"strace", "-f", "-o", "/dev/null", "-e", "trace=write",
-                     "-e", "inject=write:delay_enter=5000000:when=1"};
+  options.wrapper = {"strace", "-f",          "-o", "/dev/null",
+                     "-e",     "trace=write", "-e", "inject=write:delay_enter=5000000:when=1"};
   const auto run = Start("ksumma", options);
   std::optional<pid_t> ksumma;
   // The new file beside the bulletin shows that its write has begun.
@@ -294,8 +296,8 @@ TEST_F(FaultsE2eTest, ClosedStandardDescriptorsNeverBecomeTheRecord) {
     WriteFile(dir() / "KSUMMA.CFG", image);
     RunOptions options;
     options.closed_fds = {fd};
-    const auto run = std::make_unique<HeadlessRun>(BinDir() / "ksummcfg", dir(),
-                                                   std::vector<int>{}, options);
+    const auto run =
+        std::make_unique<HeadlessRun>(BinDir() / "ksummcfg", dir(), std::vector<int>{}, options);
     EXPECT_EQ(run->Wait(20s), 255);  // no keys at all: the end of input breaks
     EXPECT_EQ(ReadFile(dir() / "KSUMMA.CFG"), image);
   }

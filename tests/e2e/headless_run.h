@@ -22,8 +22,8 @@ struct RunOptions {
   // program's path follows it.
   std::vector<std::string> wrapper;
   std::optional<rlim_t> file_size_limit;  // RLIMIT_FSIZE, in bytes
-  std::vector<int> closed_fds;             // of 0-2, closed before the start
-  bool keys_from_pipe = false;             // standard input from Keys()
+  std::vector<int> closed_fds;            // of 0-2, closed before the start
+  bool keys_from_pipe = false;            // standard input from Keys()
 };
 
 class HeadlessRun {

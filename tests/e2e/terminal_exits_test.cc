@@ -292,7 +292,8 @@ TEST_F(TerminalExitsTest, StopSignalsFromOutsideGiveTheTerminalBack) {
   ASSERT_TRUE(pane->Signal(SIGTSTP));
   EXPECT_TRUE(TmuxSession::Poll([&] { return ProcessState(pid) == 'T'; }));
   EXPECT_TRUE(TmuxSession::Poll([&] { return pane->Modes() == pane->ModesBefore(); }))
-      << pane->Modes() << "\n" << pane->ModesBefore();
+      << pane->Modes() << "\n"
+      << pane->ModesBefore();
   ASSERT_TRUE(pane->Signal(SIGCONT));
   EXPECT_TRUE(pane->WaitFor(kMenuTop)) << pane->Capture();
   EXPECT_NE(pane->Modes(), pane->ModesBefore());

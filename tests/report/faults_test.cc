@@ -214,8 +214,7 @@ TEST_F(FaultsTest, ABulletinThatIsTheLogOrTheConfigurationIsRefused) {
     EXPECT_TRUE(fs::is_symlink("LOG_LINK"));
     ASSERT_EQ(out.why.size(), 1u);
     EXPECT_EQ(out.why[0], "run-time error 5: " + std::string(c.refused) + " (" +
-                              (dir_.path() / c.host).string() + "): is the same file as " +
-                              c.what);
+                              (dir_.path() / c.host).string() + "): is the same file as " + c.what);
   }
 }
 

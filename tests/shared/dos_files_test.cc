@@ -237,9 +237,8 @@ TEST_F(DosFilesTest, CreateReplacesFilesAndLinksWritesDevicesAndRefusesTheRest) 
     int error;
     bool regular_after;  // a regular file holding the new bytes
   } const cases[] = {
-      {"link.dat", 0, true},  {"dangling.dat", 0, true}, {"/dev/null", 0, false},
-      {"fifo", 5, false},     {"sock", 5, false},        {"sub", 5, false},
-      {"dirlink", 5, false},
+      {"link.dat", 0, true}, {"dangling.dat", 0, true}, {"/dev/null", 0, false}, {"fifo", 5, false},
+      {"sock", 5, false},    {"sub", 5, false},         {"dirlink", 5, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -302,7 +301,8 @@ TEST_F(DosFilesTest, DotDotGoesBackByNameAndStaysOnTheDrive) {
   ASSERT_EQ(ResolveDosPath("C:\\LINK\\..\\X.ANS", &host), 0);
   EXPECT_EQ(host, (dir_.path() / "outside/drive/X.ANS").string());
   EXPECT_EQ(ResolveDosPath("C:\\LINK\\..\\..\\X.ANS", &host), 3);
-  EXPECT_EQ(DescribeFileFailure(), "C:\\LINK\\..\\..\\X.ANS: \"..\" leads above the root of the drive");
+  EXPECT_EQ(DescribeFileFailure(),
+            "C:\\LINK\\..\\..\\X.ANS: \"..\" leads above the root of the drive");
 }
 
 // Entries are trimmed of spaces and "C:=" reads as "C="; the rest is named.
