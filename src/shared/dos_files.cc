@@ -167,25 +167,40 @@ int DosFile::Create(std::string_view dos_name) {
   const bool link = exists && S_ISLNK(at_name.st_mode);
   const bool replaces = exists && (!link || stat(host_path_.c_str(), &st) == 0);
   if (!link) st = at_name;
-  if (replaces && !link && S_ISCHR(st.st_mode)) {
-    fd_ = RetryOpen(host_path_, O_WRONLY | O_NONBLOCK);
-    if (fd_ < 0) return Fail(errno);
-    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-    return 0;
+  if (replaces && !link && S_ISCHR(st.st_mode)) return OpenDeviceInPlace();
+  if (replaces) {
+    if (int error = CheckReplaceable(st, link)) return error;
   }
-  const char* refusal = replaces ? Unsuitable(st.st_mode) : nullptr;
+  return BeginReplacement(replaces && S_ISREG(st.st_mode) ? &st : nullptr);
+}
+
+int DosFile::OpenDeviceInPlace() {
+  fd_ = RetryOpen(host_path_, O_WRONLY | O_NONBLOCK);
+  if (fd_ < 0) return Fail(errno);
+  fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  return 0;
+}
+
+// What a symlink leads to is never opened, so only a directory behind one
+// is refused; at the name itself only a regular file may be replaced, and
+// only when it is not read-only and this account may write it.
+int DosFile::CheckReplaceable(const struct stat& st, bool link) {
+  const char* refusal = Unsuitable(st.st_mode);
   if (refusal != nullptr && (S_ISDIR(st.st_mode) || !link)) {
     NoteFileFailure(dos_name_, host_path_, refusal);
     return kAccessDenied;
   }
-  if (replaces && S_ISREG(st.st_mode)) {
-    if ((st.st_mode & S_IWUSR) == 0) {
-      NoteFileFailure(dos_name_, host_path_, kReadOnly);
-      return kAccessDenied;
-    }
-    if (faccessat(AT_FDCWD, host_path_.c_str(), W_OK, AT_EACCESS) != 0) return Fail(errno);
+  if (!S_ISREG(st.st_mode)) return 0;
+  if ((st.st_mode & S_IWUSR) == 0) {
+    NoteFileFailure(dos_name_, host_path_, kReadOnly);
+    return kAccessDenied;
   }
-  const bool keeps_mode = replaces && S_ISREG(st.st_mode);
+  if (faccessat(AT_FDCWD, host_path_.c_str(), W_OK, AT_EACCESS) != 0) return Fail(errno);
+  return 0;
+}
+
+// The new file, with the permission bits and owner of `old` when there is one.
+int DosFile::BeginReplacement(const struct stat* old) {
   const int fd = MakeNewFile(host_path_, 0666, &temp_path_);
   if (fd < 0) {
     temp_path_.clear();
@@ -194,17 +209,18 @@ int DosFile::Create(std::string_view dos_name) {
                            : Fail(errno);
   }
   fd_ = fd;
-  if (keeps_mode) {
-    if (fchmod(fd, st.st_mode & 07777) != 0) {
-      const int error = Fail(errno);
-      ::close(fd);
-      fd_ = -1;
-      Abandon();
-      return error;
-    }
-    // As the old file's owner would have kept it; refused to others, which
-    // then own the new file themselves.
-    if (st.st_uid != geteuid() || st.st_gid != getegid()) (void)!fchown(fd, st.st_uid, st.st_gid);
+  if (old == nullptr) return 0;
+  if (fchmod(fd, old->st_mode & 07777) != 0) {
+    const int error = Fail(errno);
+    ::close(fd);
+    fd_ = -1;
+    Abandon();
+    return error;
+  }
+  // As the old file's owner would have kept it; refused to others, who then
+  // own the new file themselves.
+  if (old->st_uid != geteuid() || old->st_gid != getegid()) {
+    (void)!fchown(fd, old->st_uid, old->st_gid);
   }
   return 0;
 }

@@ -23,6 +23,8 @@
 
 #include "dos_path.h"
 
+struct stat;
+
 namespace ks {
 
 inline constexpr int kFileNotFound = 2;
@@ -71,6 +73,9 @@ class DosFile {
  private:
   int Open(std::string_view dos_name, int flags);
   int Fail(int errno_value);  // notes the failure, returns its DOS number
+  int OpenDeviceInPlace();
+  int CheckReplaceable(const struct stat& st, bool link);
+  int BeginReplacement(const struct stat* old);
   int Finish();               // the end of a replacement: sync, rename
   void Abandon();             // removes an unfinished replacement
   int fd_ = -1;

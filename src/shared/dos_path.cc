@@ -6,13 +6,11 @@
 #include <cstdlib>
 #include <optional>
 
+#include "dos_files.h"
 #include "file_failure.h"
 
 namespace ks {
 namespace {
-
-constexpr int kFileNotFound = 2;
-constexpr int kPathNotFound = 3;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 

@@ -181,6 +181,20 @@ TEST_F(FaultsE2eTest, AFileSizeLimitGives101AndKeepsTheOldBulletins) {
   ExpectNothingLeftBehind();
 }
 
+// KSUMMA_DRIVES is read leniently (spaces, "C:="), and an entry that still
+// maps nothing is named on standard error while the run goes on.
+TEST_F(FaultsE2eTest, AnUnreadableDriveEntryIsNamedAndIgnored) {
+  Board(RecordImage({kNewIdText, "Sysop", "Board", "C:\\", "C:\\BULL.ANS", "c:bull.asc"}));
+  const std::string drives = "junk; C: = " + dir().string() + " ";
+  setenv("KSUMMA_DRIVES", drives.c_str(), 1);
+  const auto run = Start("ksumma");
+  unsetenv("KSUMMA_DRIVES");
+  EXPECT_EQ(run->Wait(20s), 0) << run->Output();
+  EXPECT_EQ(run->Output(),
+            "ksumma: KSUMMA_DRIVES entry \"junk\" is not of the form C=/dir; ignored\n");
+  EXPECT_NE(ReadFile(dir() / "BULL.ASC").find("14400:   01"), std::string::npos);
+}
+
 // A full file system: the utility creates no KSUMMA.CFG at all (an empty
 // one would be refused by every later run), and the report keeps yesterday's
 // bulletins.
