@@ -1,14 +1,14 @@
 #include "dos_files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <optional>
-#include <vector>
+#include <string>
+
+#include "console.h"
+#include "file_failure.h"
 
 namespace ks {
 
@@ -24,117 +24,51 @@ constexpr int kReadFault = 30;
 constexpr int kGeneralFailure = 31;
 constexpr int kFileExistsError = 80;
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-  }
-  return true;
-}
-
-bool HasDrive(std::string_view name) {
-  return name.size() >= 2 && name[1] == ':' && FoldCase(name[0]) >= 'A' && FoldCase(name[0]) <= 'Z';
-}
-
-// The host directory KSUMMA_DRIVES gives for a drive letter ("C=/srv/bbs;D=/mnt/d");
-// the first entry for the letter counts, an empty one maps nothing.
-std::optional<std::string> DriveRoot(char letter) {
-  const char* drives = std::getenv("KSUMMA_DRIVES");
-  if (drives == nullptr) return std::nullopt;
-  std::string_view rest = drives;
-  while (!rest.empty()) {
-    std::size_t end = rest.find(';');
-    std::string_view entry = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    if (entry.size() >= 2 && entry[1] == '=' && FoldCase(entry[0]) == FoldCase(letter)) {
-      if (entry.size() == 2) return std::nullopt;
-      return std::string(entry.substr(2));
-    }
-  }
-  return std::nullopt;
-}
-
-std::vector<std::string_view> SplitComponents(std::string_view path) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= path.size(); ++i) {
-    if (i == path.size() || IsSeparator(path[i])) {
-      if (i > start) parts.push_back(path.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  return parts;
-}
-
-std::string JoinPath(const std::string& dir, std::string_view name) {
-  if (dir.empty()) return std::string(name);
-  if (dir.back() == '/') return dir + std::string(name);
-  return dir + '/' + std::string(name);
-}
-
-bool Exists(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0;
-}
-
-bool IsDirectory(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// The entry of dir named like `name` but for ASCII case; when several match,
-// the smallest name wins. With want_dir only directories count.
-std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_view name,
-                                            bool want_dir) {
-  DIR* stream = opendir(dir.empty() ? "." : dir.c_str());
-  if (stream == nullptr) return std::nullopt;
-  std::optional<std::string> best;
-  while (const dirent* entry = readdir(stream)) {
-    std::string_view entry_name = entry->d_name;
-    if (!SameIgnoringCase(entry_name, name) || (best && entry_name >= *best)) continue;
-    if (want_dir && !IsDirectory(JoinPath(dir, entry_name))) continue;
-    best = std::string(entry_name);
-  }
-  closedir(stream);
-  return best;
-}
-
-// Appends one component to *path: as written when it exists, else the entry
-// that matches it but for case. A missing directory on the way is 3; a
-// missing last component stays as written, for a create to make.
-int AppendComponent(std::string* path, std::string_view part, bool last) {
-  std::string as_written = JoinPath(*path, part);
-  if (part == "." || part == ".." || (last ? Exists(as_written) : IsDirectory(as_written))) {
-    *path = as_written;
-    return 0;
-  }
-  std::optional<std::string> found = FindIgnoringCase(*path, part, !last);
-  if (!found && !last) return kPathNotFound;
-  *path = found ? JoinPath(*path, *found) : as_written;
-  return 0;
+// A wait that a break or stop signal interrupted ends the program as that
+// signal does, so no retry can outlast it.
+void EndIfStopped() {
+  if (BreakPending()) CheckBreak();
 }
 
 int RetryOpen(const std::string& path, int flags, mode_t mode = 0) {
   int fd;
   do {
     fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
-  } while (fd < 0 && errno == EINTR);
+  } while (fd < 0 && errno == EINTR && (EndIfStopped(), true));
   return fd;
 }
 
-// 0 when the open descriptor may be used as a file: not a directory, and
-// for writing it must carry the owner-write bit (the DOS read-only attribute),
-// which root's opens would otherwise ignore.
-int CheckOpened(int fd, bool for_writing) {
-  struct stat st;
-  if (fstat(fd, &st) != 0) return DosErrorFromErrno(errno);
-  if (S_ISDIR(st.st_mode)) return kAccessDenied;
-  if (for_writing && (st.st_mode & S_IWUSR) == 0) return kAccessDenied;
-  return 0;
+// Why a file of this type cannot take a bulletin or record; null for a
+// regular file.
+const char* Unsuitable(mode_t mode) {
+  if (S_ISREG(mode)) return nullptr;
+  if (S_ISDIR(mode)) return "is a directory";
+  if (S_ISFIFO(mode)) return "is a FIFO";
+  if (S_ISSOCK(mode)) return "is a socket";
+  if (S_ISBLK(mode)) return "is a block device";
+  return "is no regular file";
+}
+
+constexpr char kReadOnly[] = "marked read-only (the owner-write bit is off)";
+
+// The directory that holds `path`.
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Makes a new file beside `path` that no one else has opened, with `mode`
+// less the umask. Returns its descriptor or -1 with errno set.
+int MakeNewFile(const std::string& path, mode_t mode, std::string* new_path) {
+  static unsigned serial = 0;
+  const std::string dir = DirectoryOf(path);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    *new_path = dir + "/.ks-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".new";
+    const int fd = RetryOpen(*new_path, O_RDWR | O_CREAT | O_EXCL, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
 int ReadErrorFromErrno(int errno_value) {
@@ -172,43 +106,44 @@ int DosErrorFromErrno(int errno_value) {
   return kGeneralFailure;
 }
 
-int ResolveDosPath(std::string_view dos_name, std::string* host_path) {
-  std::string_view name = dos_name.substr(0, kMaxNameLength);
-  if (name.empty()) return kFileNotFound;
-  const bool on_drive = HasDrive(name);
-  std::string path;
-  if (on_drive) {
-    std::optional<std::string> root = DriveRoot(name[0]);
-    if (!root || !IsDirectory(*root)) return kPathNotFound;
-    path = *root;
-    name.remove_prefix(2);
-  } else if (IsSeparator(name[0])) {
-    path = "/";
-  }
-  std::vector<std::string_view> parts = SplitComponents(name);
-  int depth = 0;  // below the drive's root
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (parts[i] != ".") depth += parts[i] == ".." ? -1 : 1;
-    if (on_drive && depth < 0) return kPathNotFound;
-    if (int error = AppendComponent(&path, parts[i], i + 1 == parts.size())) return error;
-  }
-  *host_path = path;
-  return 0;
+bool SameFile(std::string_view dos_name, std::string_view other_dos_name) {
+  std::string path, other_path;
+  struct stat st, other;
+  return ResolveDosPath(dos_name, &path) == 0 && ResolveDosPath(other_dos_name, &other_path) == 0 &&
+         stat(path.c_str(), &st) == 0 && stat(other_path.c_str(), &other) == 0 &&
+         st.st_dev == other.st_dev && st.st_ino == other.st_ino;
 }
 
 DosFile::~DosFile() {
   if (fd_ >= 0) ::close(fd_);
+  Abandon();
+}
+
+int DosFile::Fail(int errno_value) {
+  NoteFileError(dos_name_, host_path_, errno_value);
+  return DosErrorFromErrno(errno_value);
 }
 
 int DosFile::Open(std::string_view dos_name, int flags) {
   if (is_open()) Close();
-  std::string path;
-  if (int error = ResolveDosPath(dos_name, &path)) return error;
-  int fd = RetryOpen(path, flags);
-  if (fd < 0) return DosErrorFromErrno(errno);
-  if (int error = CheckOpened(fd, (flags & O_ACCMODE) != O_RDONLY)) {
+  dos_name_ = dos_name;
+  if (int error = ResolveDosPath(dos_name, &host_path_)) return error;
+  const int fd = RetryOpen(host_path_, flags);
+  if (fd < 0) return Fail(errno);
+  struct stat st;
+  const char* refusal = nullptr;
+  if (fstat(fd, &st) != 0) {
+    const int error = Fail(errno);
     ::close(fd);
     return error;
+  }
+  if (S_ISDIR(st.st_mode)) refusal = "is a directory";
+  // The read-only attribute, which root's opens would otherwise ignore.
+  if ((flags & O_ACCMODE) != O_RDONLY && (st.st_mode & S_IWUSR) == 0) refusal = kReadOnly;
+  if (refusal != nullptr) {
+    NoteFileFailure(dos_name_, host_path_, refusal);
+    ::close(fd);
+    return kAccessDenied;
   }
   fd_ = fd;
   return 0;
@@ -218,31 +153,75 @@ int DosFile::OpenRead(std::string_view dos_name) { return Open(dos_name, O_RDONL
 
 int DosFile::OpenReadWrite(std::string_view dos_name) { return Open(dos_name, O_RDWR); }
 
-// An existing file is opened and checked before it is cut to nothing, so a
-// read-only one keeps its bytes; a missing one is made with 0666 less umask.
+// The old file is looked at, never opened: a character device is the only
+// thing written in place (without blocking on a modem line); for the rest
+// the new file takes the old one's permission bits and owner, or 0666 less
+// the umask when there is none.
 int DosFile::Create(std::string_view dos_name) {
   if (is_open()) Close();
-  std::string path;
-  if (int error = ResolveDosPath(dos_name, &path)) return error;
-  int fd = RetryOpen(path, O_RDWR);
-  if (fd >= 0) {
-    if (int error = CheckOpened(fd, true)) {
-      ::close(fd);
-      return error;
-    }
-  } else {
-    if (errno != ENOENT) return DosErrorFromErrno(errno);
-    fd = RetryOpen(path, O_RDWR | O_CREAT, 0666);
-    // ENOENT from a create means the directory itself is gone.
-    if (fd < 0) return errno == ENOENT ? kPathNotFound : DosErrorFromErrno(errno);
+  dos_name_ = dos_name;
+  if (int error = ResolveDosPath(dos_name, &host_path_)) return error;
+  struct stat at_name, st;
+  const bool exists = lstat(host_path_.c_str(), &at_name) == 0;
+  if (!exists && errno != ENOENT) return Fail(errno);
+  const bool link = exists && S_ISLNK(at_name.st_mode);
+  const bool replaces = exists && (!link || stat(host_path_.c_str(), &st) == 0);
+  if (!link) st = at_name;
+  if (replaces && !link && S_ISCHR(st.st_mode)) return OpenDeviceInPlace();
+  if (replaces) {
+    if (int error = CheckReplaceable(st, link)) return error;
   }
-  struct stat st;
-  if (fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0)) {
-    int error = DosErrorFromErrno(errno);
-    ::close(fd);
-    return error;
+  return BeginReplacement(replaces && S_ISREG(st.st_mode) ? &st : nullptr);
+}
+
+int DosFile::OpenDeviceInPlace() {
+  fd_ = RetryOpen(host_path_, O_WRONLY | O_NONBLOCK);
+  if (fd_ < 0) return Fail(errno);
+  fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  return 0;
+}
+
+// What a symlink leads to is never opened, so only a directory behind one
+// is refused; at the name itself only a regular file may be replaced, and
+// only when it is not read-only and this account may write it.
+int DosFile::CheckReplaceable(const struct stat& st, bool link) {
+  const char* refusal = Unsuitable(st.st_mode);
+  if (refusal != nullptr && (S_ISDIR(st.st_mode) || !link)) {
+    NoteFileFailure(dos_name_, host_path_, refusal);
+    return kAccessDenied;
+  }
+  if (!S_ISREG(st.st_mode)) return 0;
+  if ((st.st_mode & S_IWUSR) == 0) {
+    NoteFileFailure(dos_name_, host_path_, kReadOnly);
+    return kAccessDenied;
+  }
+  if (faccessat(AT_FDCWD, host_path_.c_str(), W_OK, AT_EACCESS) != 0) return Fail(errno);
+  return 0;
+}
+
+// The new file, with the permission bits and owner of `old` when there is one.
+int DosFile::BeginReplacement(const struct stat* old) {
+  const int fd = MakeNewFile(host_path_, 0666, &temp_path_);
+  if (fd < 0) {
+    temp_path_.clear();
+    // ENOENT here means the directory itself is gone.
+    return errno == ENOENT ? (NoteFileError(dos_name_, host_path_, ENOENT), kPathNotFound)
+                           : Fail(errno);
   }
   fd_ = fd;
+  if (old == nullptr) return 0;
+  if (fchmod(fd, old->st_mode & 07777) != 0) {
+    const int error = Fail(errno);
+    ::close(fd);
+    fd_ = -1;
+    Abandon();
+    return error;
+  }
+  // As the old file's owner would have kept it; refused to others, who then
+  // own the new file themselves.
+  if (old->st_uid != geteuid() || old->st_gid != getegid()) {
+    (void)!fchown(fd, old->st_uid, old->st_gid);
+  }
   return 0;
 }
 
@@ -250,22 +229,47 @@ int DosFile::Create(std::string_view dos_name) {
 // failure, as Linux has closed it already and a retry could close another.
 int DosFile::Close() {
   if (!is_open()) return kFileNotOpen;
-  int fd = fd_;
+  // A replacement that missed a write is never put in the old file's place.
+  int error = write_error_;
+  write_error_ = 0;
+  if (error == 0 && !temp_path_.empty() && fsync(fd_) != 0) error = Fail(errno);
+  const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0 && errno != EINTR) return DosErrorFromErrno(errno);
+  if (::close(fd) != 0 && errno != EINTR && error == 0) error = Fail(errno);
+  if (temp_path_.empty()) return error;
+  if (error == 0) error = Finish();
+  Abandon();
+  return error;
+}
+
+// Renames the whole new file over the old name, then makes the rename
+// itself durable.
+int DosFile::Finish() {
+  if (rename(temp_path_.c_str(), host_path_.c_str()) != 0) return Fail(errno);
+  temp_path_.clear();
+  const int dir = RetryOpen(DirectoryOf(host_path_), O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) {
+    fsync(dir);
+    ::close(dir);
+  }
   return 0;
+}
+
+void DosFile::Abandon() {
+  if (!temp_path_.empty()) unlink(temp_path_.c_str());
+  temp_path_.clear();
 }
 
 int DosFile::Seek(std::uint64_t offset) {
   if (!is_open()) return kFileNotOpen;
-  if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return DosErrorFromErrno(errno);
+  if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return Fail(errno);
   return 0;
 }
 
 int DosFile::Size(std::uint64_t* size) {
   if (!is_open()) return kFileNotOpen;
   struct stat st;
-  if (fstat(fd_, &st) != 0) return DosErrorFromErrno(errno);
+  if (fstat(fd_, &st) != 0) return Fail(errno);
   *size = static_cast<std::uint64_t>(st.st_size);
   return 0;
 }
@@ -276,8 +280,11 @@ int DosFile::Read(void* buffer, std::size_t size, std::size_t* got) {
   ssize_t n;
   do {
     n = ::read(fd_, buffer, size);
-  } while (n < 0 && errno == EINTR);
-  if (n < 0) return ReadErrorFromErrno(errno);
+  } while (n < 0 && errno == EINTR && (EndIfStopped(), true));
+  if (n < 0) {
+    NoteFileError(dos_name_, host_path_, errno);
+    return ReadErrorFromErrno(errno);
+  }
   *got = static_cast<std::size_t>(n);
   return 0;
 }
@@ -289,7 +296,10 @@ int DosFile::ReadExact(void* buffer, std::size_t size) {
   while (done < size) {
     std::size_t got = 0;
     if (int error = Read(bytes + done, size - done, &got)) return error;
-    if (got == 0) return kReadPastEnd;
+    if (got == 0) {
+      NoteFileFailure(dos_name_, host_path_, "read past the end of the file");
+      return kReadPastEnd;
+    }
     done += got;
   }
   return 0;
@@ -300,9 +310,14 @@ int DosFile::WriteAll(const void* buffer, std::size_t size) {
   const auto* bytes = static_cast<const char*>(buffer);
   while (size > 0) {
     ssize_t n = ::write(fd_, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return DosErrorFromErrno(errno);
-    if (n == 0) return kDiskFull;
+    if (n < 0 && errno == EINTR) {
+      EndIfStopped();
+      continue;
+    }
+    if (n < 0 || n == 0) {
+      write_error_ = Fail(n < 0 ? errno : ENOSPC);
+      return write_error_;
+    }
     bytes += n;
     size -= static_cast<std::size_t>(n);
   }

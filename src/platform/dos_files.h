@@ -1,22 +1,29 @@
-// DOS files on a Linux host.
-//
-// A configured name is a DOS path: "\" and "/" both separate directories; a
-// drive letter "X:" maps to the host directory that KSUMMA_DRIVES names for
-// it (e.g. "C=/srv/bbs;D=/mnt/d"), and an unmapped drive is "path not found";
-// a name without a drive is a host path, rooted when it starts with a
-// separator, else relative to the current directory. Only the first 79
-// characters are used. A component that does not exist as written is matched
-// case-insensitively in its directory, as names are on DOS.
+// DOS files on a Linux host (names as dos_path.h reads them).
 //
 // The DOS read-only attribute is a file without its owner-write bit: opening
 // it for writing is refused with 5, also for root. Every operation returns 0
-// or a DOS error number; callers stop with CheckIo.
+// or a DOS error number, noting why it failed for the standard-error report;
+// callers stop with CheckIo. A wait in an open, read or write that a break or
+// stop signal interrupts ends the program as that signal does.
+//
+// Creating a file never cuts the old one: the new bytes go to a new file in
+// the same directory, which Close flushes to the disk and renames over the
+// old name only when it is whole, so a failure or a crash at any moment
+// leaves the old file as it was and a concurrent reader sees one or the
+// other, never a mix. A symlink at the name is replaced, not written
+// through; the old file's permission bits (and, where allowed, owner) stay.
+// A character device (/dev/null) is written in place; a FIFO, socket, block
+// device or directory is refused with 5 without being opened.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "dos_path.h"
+
+struct stat;
 
 namespace ks {
 
@@ -28,15 +35,12 @@ inline constexpr int kReadPastEnd = 100;
 inline constexpr int kDiskFull = 101;
 inline constexpr int kFileNotOpen = 103;
 
-inline constexpr std::size_t kMaxNameLength = 79;
-
 // The DOS error number nearest to an errno value.
 int DosErrorFromErrno(int errno_value);
 
-// Maps a DOS name to the host path it stands for. Returns 0 or a DOS error
-// (3 for an unmapped drive or a missing directory on the way).
-// An empty name is 2; ".." above a drive's root is 3, as on DOS.
-int ResolveDosPath(std::string_view dos_name, std::string* host_path);
+// Whether two names stand for the same existing file (device and inode),
+// symlinks followed; false when either cannot be found.
+bool SameFile(std::string_view dos_name, std::string_view other_dos_name);
 
 // An open file of bytes. Closed without checks when destroyed.
 class DosFile {
@@ -48,7 +52,11 @@ class DosFile {
 
   int OpenRead(std::string_view dos_name);       // existing file, read only
   int OpenReadWrite(std::string_view dos_name);  // existing file, read and write
-  int Create(std::string_view dos_name);         // create or truncate, read and write
+  // A new file, read and write, that replaces the old one at Close.
+  int Create(std::string_view dos_name);
+  // Ends a replacement by flushing and renaming the new file over the old
+  // one; the descriptor is released even when that fails, and the new file
+  // is then removed, as it is after any failed write.
   int Close();
 
   int Seek(std::uint64_t offset);
@@ -64,7 +72,17 @@ class DosFile {
 
  private:
   int Open(std::string_view dos_name, int flags);
+  int Fail(int errno_value);  // notes the failure, returns its DOS number
+  int OpenDeviceInPlace();
+  int CheckReplaceable(const struct stat& st, bool link);
+  int BeginReplacement(const struct stat* old);
+  int Finish();               // the end of a replacement: sync, rename
+  void Abandon();             // removes an unfinished replacement
   int fd_ = -1;
+  std::string dos_name_;
+  std::string host_path_;
+  std::string temp_path_;  // the new file while it replaces host_path_
+  int write_error_ = 0;    // the first failed write since the open
 };
 
 // One buffered text file written with CR LF line ends; every write reports

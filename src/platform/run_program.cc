@@ -1,18 +1,24 @@
 // The one way into and out of a program. Signal handlers only mark a break
-// or stop; the console acts on it at its next key read or write, so every
-// end unwinds to here, where the terminal is restored before anything is
-// printed.
+// or stop; the console acts on it at its next key read or write (the file
+// layer at an interrupted wait), so every end unwinds to here, where the
+// terminal is restored before anything is printed. A stop from outside
+// (SIGTSTP) alone is served in its handler: the terminal is given back, the
+// process stops, and on SIGCONT the terminal is taken back and repainted.
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "console.h"
 #include "cp437.h"
+#include "dos_path.h"
 #include "program.h"
 #include "real_clock.h"
 #include "run_program.h"
@@ -43,6 +49,16 @@ namespace {
 extern "C" void OnBreakSignal(int) { RequestBreak(); }
 extern "C" void OnStopSignal(int signal_number) { RequestStop(signal_number); }
 
+// SIGSTOP, as SIGTSTP itself would be dropped in a process group that no
+// shell controls (a tmux pane's, a terminal's started by a script).
+extern "C" void OnSuspendSignal(int) {
+  const int saved_errno = errno;
+  SuspendTerminal();
+  raise(SIGSTOP);  // stopped here until SIGCONT
+  ResumeTerminal();
+  errno = saved_errno;
+}
+
 // Without SA_RESTART, so that a blocking read or sleep returns at once. A
 // signal that whoever started the program ignores (nohup, a shell's
 // background job) stays ignored.
@@ -54,6 +70,62 @@ void Catch(int signal_number, void (*handler)(int)) {
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;
   sigaction(signal_number, &action, nullptr);
+}
+
+// Descriptors 0-2 left closed by whoever started the program are opened on
+// /dev/null, so that no file the program opens can take their place.
+void OpenClosedStandardFiles() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
+
+// KSUMMA_DRIVES entries that map no drive are named, and left out.
+void SayWhyDrivesAreIgnored() {
+  for (const std::string& entry : UnreadableDriveEntries()) {
+    SayWhy("KSUMMA_DRIVES entry \"" + entry + "\" is not of the form C=/dir; ignored");
+  }
+}
+
+// The length of the UTF-8 character at the start of `text` when it is a
+// well-formed one outside the C1 controls, else 0.
+std::size_t PrintableUtf8Length(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const std::size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                            : 0;
+  if (length == 0 || text.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0;
+  }
+  const bool c1 = lead == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0;
+  return c1 ? 0 : length;
+}
+
+// A standard-error line that cannot drive the terminal: control bytes and
+// bytes that are no printable UTF-8 (a name's code page 437 bytes) as \xNN.
+std::string TerminalSafe(std::string_view line) {
+  std::string safe;
+  while (!line.empty()) {
+    const auto byte = static_cast<unsigned char>(line[0]);
+    std::size_t length = byte >= 0x20 && byte < 0x7F ? 1 : PrintableUtf8Length(line);
+    if (length == 0) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      safe += escaped;
+      length = 1;
+    } else {
+      safe += line.substr(0, length);
+    }
+    line.remove_prefix(length);
+  }
+  return safe;
 }
 
 const char* BaseName(const char* path) {
@@ -100,14 +172,23 @@ void RemoveHosts() {
 }  // namespace
 
 int RunProgram(int argc, char** argv, ProgramBody body, UndrivableTerminal undrivable) {
+  OpenClosedStandardFiles();
   std::setlocale(LC_ALL, "");
+  const char* program = BaseName(argc > 0 ? argv[0] : "ksumma");
   Catch(SIGINT, OnBreakSignal);
   Catch(SIGTERM, OnStopSignal);
   Catch(SIGHUP, OnStopSignal);
+  Catch(SIGQUIT, OnStopSignal);
+  // A file-size limit then fails the write (EFBIG), which the run reports.
+  signal(SIGXFSZ, SIG_IGN);
   InitConsole();
   ClearRunError();
-  if (!StartTerminalIfAny(BaseName(argc > 0 ? argv[0] : "ksumma"), undrivable)) {
-    return kExitUndrivableTerminal;
+  SayWhyDrivesAreIgnored();
+  NoteShellModes();
+  if (!StartTerminalIfAny(program, undrivable)) return kExitUndrivableTerminal;
+  if (TerminalStarted()) {
+    ArmSuspend();
+    Catch(SIGTSTP, OnSuspendSignal);
   }
   InstallHosts();
   int code = 0;
@@ -128,6 +209,9 @@ int RunProgram(int argc, char** argv, ProgramBody body, UndrivableTerminal undri
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (const auto line = PendingRunErrorLine()) std::printf("%s\n", line->c_str());
   std::fflush(stdout);
+  for (const std::string& line : TakeWhyLines()) {
+    std::fprintf(stderr, "%s: %s\n", program, TerminalSafe(line).c_str());
+  }
   return code;
 }
 

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -419,6 +420,72 @@ std::string WorkingTerminalType() {
     if (works) return type;
   }
   return {};
+}
+
+}  // namespace ks
+
+namespace ks {
+namespace {
+
+// What a stop from outside needs, made ready before it can come, so that
+// the signal handler only sets modes and writes bytes.
+struct SuspendState {
+  bool armed = false;
+  termios shell_modes{};
+  termios program_modes{};
+  char leave[256] = {};  // attributes off, cursor on, keypad off, normal screen
+  char enter[256] = {};  // the program's screen again
+};
+
+SuspendState suspend_state;
+
+void AppendCapability(char* sequence, std::size_t size, const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return;
+  std::strncat(sequence, value, size - std::strlen(sequence) - 1);
+}
+
+void WriteToTerminal(const char* text) {
+  std::size_t left = std::strlen(text);
+  while (left > 0) {
+    const ssize_t n = write(STDOUT_FILENO, text, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+void NoteShellModes() { tcgetattr(STDIN_FILENO, &suspend_state.shell_modes); }
+
+void ArmSuspend() {
+  SuspendState& s = suspend_state;
+  s.armed = false;
+  if (!TerminalStarted() || tcgetattr(STDIN_FILENO, &s.program_modes) != 0) return;
+  s.leave[0] = s.enter[0] = '\0';
+  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
+    AppendCapability(s.leave, sizeof s.leave, name);
+  }
+  AppendCapability(s.enter, sizeof s.enter, "smcup");
+  s.armed = true;
+}
+
+void SuspendTerminal() {
+  if (!suspend_state.armed) return;
+  WriteToTerminal(suspend_state.leave);
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &suspend_state.shell_modes);
+}
+
+// The resize that curses then reports repaints every row; clearok only
+// marks the screen as unknown (one store), so that the repaint sends it all.
+void ResumeTerminal() {
+  if (!suspend_state.armed) return;
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &suspend_state.program_modes);
+  WriteToTerminal(suspend_state.enter);
+  clearok(curscr, TRUE);
+  raise(SIGWINCH);
 }
 
 }  // namespace ks

@@ -22,4 +22,16 @@ KeySource& TerminalKeySource();
 // a message; empty when it knows none.
 std::string WorkingTerminalType();
 
+// Remembers the terminal's modes as the shell left them; called before
+// StartTerminal.
+void NoteShellModes();
+// Readies SuspendTerminal and ResumeTerminal for the started terminal.
+void ArmSuspend();
+// Async-signal-safe, for a stop from outside: the terminal as the shell had
+// it (its modes, the normal screen, a visible cursor).
+void SuspendTerminal();
+// Async-signal-safe, after the stop: the program's modes and screen back,
+// and a full repaint at the next key read.
+void ResumeTerminal();
+
 }  // namespace ks

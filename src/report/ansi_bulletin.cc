@@ -140,7 +140,7 @@ Str255 AnsiCountField(std::uint32_t value) {
 }
 
 void WriteAnsiBulletin(const LoadedConfig& config, const CallStats& stats) {
-  BulletinFile out(config.AnsiFile);
+  BulletinFile out(config.AnsiFile, config.LogPath);
   out.PutLn("@CLS@");
   out.Put(BorderText(kTopBorder));
   out.Put((Str255(kTitleHead) + DateText() + kTitleTail).view());

@@ -66,7 +66,7 @@ Str255 AsciiCountField(std::uint32_t value) {
 
 void WriteAsciiBulletin(const LoadedConfig& config, const CallStats& stats) {
   const std::string rule = Line("", 79, "");
-  BulletinFile out(config.AsciiFile);
+  BulletinFile out(config.AsciiFile, config.LogPath);
   out.PutLn("@CLS@");
   out.Put(Line("\xDA", 77, "\xBF"));
   out.Put((Str255(kTitleHead) + DateText() + kTitleTail).view());

@@ -1,8 +1,31 @@
 #include "bulletin_file.h"
 
-namespace ks {
+#include <string>
 
-BulletinFile::BulletinFile(const Str255& name, CallSite site) {
+#include "config_record.h"
+#include "file_failure.h"
+
+namespace ks {
+namespace {
+
+// Stops the run with 5 when the bulletin would take the place of a file
+// the run reads.
+void RefuseFileInUse(const Str255& name, const Str255& log_path, CallSite site) {
+  const std::pair<std::string_view, std::string_view> in_use[] = {
+      {log_path.view(), "the caller log"}, {kConfigFileName, "KSUMMA.CFG"}};
+  for (const auto& [other, what] : in_use) {
+    if (!SameFile(name.view(), other)) continue;
+    std::string host;
+    ResolveDosPath(name.view(), &host);
+    NoteFileFailure(name.view(), host, "is the same file as " + std::string(what));
+    RunError(kAccessDenied, site);
+  }
+}
+
+}  // namespace
+
+BulletinFile::BulletinFile(const Str255& name, const Str255& log_path, CallSite site) {
+  RefuseFileInUse(name, log_path, site);
   CheckIo(out_.Create(name.view()), site);
 }
 

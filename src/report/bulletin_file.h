@@ -15,8 +15,9 @@ namespace ks {
 
 class BulletinFile {
  public:
-  // Creates or replaces the file; a failure stops the run.
-  explicit BulletinFile(const Str255& name, CallSite site = CallSite::Here());
+  // Creates the file that replaces `name` at Close; a failure stops the run,
+  // and so does a name that is the caller log's or KSUMMA.CFG's file (5).
+  BulletinFile(const Str255& name, const Str255& log_path, CallSite site = CallSite::Here());
   // One write, checked at once; a failure stops the run at the caller's site.
   void Put(std::string_view text, CallSite site = CallSite::Here());
   void PutLn(std::string_view text, CallSite site = CallSite::Here());

@@ -1,12 +1,14 @@
 #include "ksumma_main.h"
 
 #include <cstdint>
+#include <string>
 
 #include "call_stats.h"
 #include "caller_log.h"
 #include "config_record.h"
 #include "console.h"
 #include "dos_files.h"
+#include "file_failure.h"
 #include "file_probe.h"
 #include "load_config.h"
 #include "missing_log.h"
@@ -32,7 +34,9 @@ namespace {
   Halt(0);
 }
 
-[[noreturn]] void RefuseConfigSize() {
+[[noreturn]] void RefuseConfigSize(std::uint64_t size) {
+  SayWhyConfigIsRefused(std::to_string(size) + " bytes, not " + std::to_string(kConfigRecordSize) +
+                        "; delete it and run ksummcfg");
   ClrScr();
   WriteLn("\a\a");
   Say("Version Incompatibilty!");
@@ -43,6 +47,8 @@ namespace {
 }
 
 [[noreturn]] void RefuseMissingConfig() {
+  SayWhy("configuration not found (it must exist and be readable and writable): " +
+         DescribeFileFailure());
   ClrScr();
   Write("\a");
   SayCentred("KSUMMA v1.00!");
@@ -55,13 +61,13 @@ namespace {
 }
 
 // Opens KSUMMA.CFG as a file of bytes, takes its size and closes it.
-bool ConfigSizeIsRight() {
+std::uint64_t ConfigSize() {
   DosFile file;
   std::uint64_t size = 0;
   CheckIo(file.OpenReadWrite(kConfigFileName));
   CheckIo(file.Size(&size));
   CheckIo(file.Close());
-  return size == kConfigRecordSize;
+  return size;
 }
 
 [[noreturn]] void ScanAndSummarise(const LoadedConfig& config) {
@@ -78,11 +84,14 @@ void KsummaMain(int argc, char** /*argv*/) {
   // Before any look at KSUMMA.CFG, so that the usage screen needs none.
   if (argc > 1) ShowUsage();
   if (!FileExists(kConfigFileName)) RefuseMissingConfig();
-  if (!ConfigSizeIsRight()) RefuseConfigSize();
+  RefuseUntrustedConfig();
+  if (const std::uint64_t size = ConfigSize(); size != kConfigRecordSize) RefuseConfigSize(size);
   ClrScr();
   const LoadedConfig config = LoadConfig();
   CursorOff();
   if (FileExists(config.LogPath)) ScanAndSummarise(config);
+  SayWhy("caller log not found (it must be readable and writable), bulletins of zeros written: " +
+         DescribeFileFailure());
   ReportMissingLog(config);
 }
 

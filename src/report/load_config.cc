@@ -1,8 +1,14 @@
 #include "load_config.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
 #include "config_file.h"
 #include "console.h"
 #include "dos_files.h"
+#include "file_failure.h"
 #include "program.h"
 #include "say.h"
 #include "text_helpers.h"
@@ -12,7 +18,22 @@ namespace {
 
 constexpr std::string_view kLogName = "CALLERS.LOG";
 
-[[noreturn]] void RefuseIncompleteConfig() {
+// The names of the empty fields, comma-separated.
+std::string EmptyFields(const ConfigRecord& record) {
+  const std::pair<const char*, const Str255*> fields[] = {
+      {"SysOpName", &record.SysOpName}, {"BbsName", &record.BbsName},
+      {"LogDir", &record.LogDir},       {"AnsiFile", &record.AnsiFile},
+      {"AsciiFile", &record.AsciiFile},
+  };
+  std::string names;
+  for (const auto& [name, value] : fields) {
+    if (value->empty()) names += (names.empty() ? "" : ", ") + std::string(name);
+  }
+  return names;
+}
+
+[[noreturn]] void RefuseIncompleteConfig(const ConfigRecord& record) {
+  SayWhyConfigIsRefused("empty " + EmptyFields(record) + "; run ksummcfg to fill it in");
   ClrScr();
   Write("\a\a\a");
   SayCentred("Information is MISSING in 1 or More Configuration areas...");
@@ -33,12 +54,43 @@ Str255 LogPath(const Str255& log_dir) {
   return log_dir + "\\" + kLogName;
 }
 
+void SayWhyConfigIsRefused(std::string_view reason) {
+  std::string host;
+  ResolveDosPath(kConfigFileName, &host);
+  NoteFileFailure(kConfigFileName, host, reason);
+  SayWhy("configuration refused: " + DescribeFileFailure());
+}
+
+void RefuseUntrustedConfig() {
+  std::string host;
+  struct stat st;
+  if (geteuid() != 0 || ResolveDosPath(kConfigFileName, &host) != 0 ||
+      stat(host.c_str(), &st) != 0) {
+    return;
+  }
+  std::string fault;
+  if (st.st_uid != 0) fault = "owned by uid " + std::to_string(st.st_uid);
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    fault += (fault.empty() ? "" : " and ") + std::string("writable by group or others");
+  }
+  if (fault.empty()) return;
+  SayWhyConfigIsRefused(fault + "; run as root, it must be root's and writable by no one else");
+  ClrScr();
+  Write("\a");
+  Say("KSUMMA.CFG Is Not Safe for a Run as root!");
+  Say("Make It root's Own and Writable by No One Else (chmod go-w),");
+  Say("or Run KSUMMA as the BBS's Own Account.");
+  WriteLn();
+  CursorOn();
+  Halt(kUntrustedConfigExit);
+}
+
 LoadedConfig LoadConfig() {
   DosFile file;
   CheckIo(file.OpenReadWrite(kConfigFileName));
   const ConfigRecord record = ReadConfigRecord(file);
   CheckIo(file.Close());
-  if (!IsComplete(record)) RefuseIncompleteConfig();
+  if (!IsComplete(record)) RefuseIncompleteConfig(record);
   return LoadedConfig{record.SysOpName, record.BbsName, LogPath(record.LogDir), record.AnsiFile,
                       record.AsciiFile};
 }

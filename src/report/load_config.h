@@ -1,6 +1,8 @@
 // Loading KSUMMA.CFG for a run of the report generator.
 #pragma once
 
+#include <string_view>
+
 #include "str255.h"
 
 namespace ks {
@@ -14,6 +16,18 @@ struct LoadedConfig {
   Str255 AnsiFile;
   Str255 AsciiFile;
 };
+
+// The exit code of a root run that refuses KSUMMA.CFG; no DOS error number,
+// no 128 + signal and not 255 (it is sysexits' EX_CONFIG).
+inline constexpr int kUntrustedConfigExit = 78;
+
+// Says on standard error why KSUMMA.CFG is refused: its host path and `reason`.
+void SayWhyConfigIsRefused(std::string_view reason);
+
+// Run as root, refuses (on the screen and standard error, exit 78) a
+// KSUMMA.CFG that is not root's own or that group or others may write:
+// whoever can write it could have any file on the host overwritten.
+void RefuseUntrustedConfig();
 
 // The full name of the caller log in `log_dir`: one backslash between the
 // directory and CALLERS.LOG (only a backslash counts as a separator), cut at

@@ -24,11 +24,13 @@ struct StateScope {
 };
 
 // A new file: the identification text, every other byte of the record zero.
+// It appears under its name only when whole, so a failure leaves no file.
 void CreateConfig() {
-  SetupState& setup = Setup();
-  CheckIo(setup.config_file.Create(kConfigFileName));
-  setup.record.IdText.Assign(kIdText);
-  WriteConfigRecord(setup.config_file, setup.record);
+  DosFile file;
+  CheckIo(file.Create(kConfigFileName));
+  Setup().record.IdText.Assign(kIdText);
+  WriteConfigRecord(file, Setup().record);
+  CheckIo(file.Close());
 }
 
 // Opens the file for reading and writing, kept open, and reads record 0.

@@ -141,8 +141,7 @@ void AskToSave() {
     Write(kSavePrompt);
     const std::uint8_t answer = UpperCase(ReadKey());
     if (answer == 'Y') {
-      WriteConfigRecord(Setup().config_file, Setup().record);
-      CheckIo(Setup().config_file.Close());
+      SaveConfig();
       PlayTune(2);
       CursorOn();
       break;

@@ -23,4 +23,11 @@ void ResetSetupState();
 // Releases the configuration file, unchanged, if it is still open.
 void ReleaseSetupState();
 
+// Saves the working record by name, whole or not at all: a new KSUMMA.CFG
+// with the record and the bytes past it of the file opened at start-up
+// takes the place of whatever file the name has now (one that was deleted
+// meanwhile is made again), then the opened file is closed. A failure
+// stops the run.
+void SaveConfig();
+
 }  // namespace ks

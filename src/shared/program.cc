@@ -2,11 +2,15 @@
 
 #include <cstdio>
 #include <string_view>
+#include <utility>
+
+#include "file_failure.h"
 
 namespace ks {
 namespace {
 
 std::optional<std::string> pending_run_error;
+std::vector<std::string> why_lines;
 
 // A fixed 16-bit code for the source file of a call site: the "segment".
 std::uint16_t FileCode(std::string_view path) {
@@ -31,10 +35,21 @@ std::string RunErrorLine(int error, std::uint16_t segment, std::uint16_t offset)
 void RunError(int error, CallSite site) {
   pending_run_error = RunErrorLine(error, FileCode(site.file),
                                    static_cast<std::uint16_t>(site.line));
+  const std::string failure = DescribeFileFailure();
+  SayWhy("run-time error " + std::to_string(error) + (failure.empty() ? "" : ": " + failure));
   Halt(error);
 }
 
 std::optional<std::string> PendingRunErrorLine() { return pending_run_error; }
-void ClearRunError() { pending_run_error.reset(); }
+
+void ClearRunError() {
+  pending_run_error.reset();
+  why_lines.clear();
+  ForgetFileFailure();
+}
+
+void SayWhy(std::string line) { why_lines.push_back(std::move(line)); }
+
+std::vector<std::string> TakeWhyLines() { return std::exchange(why_lines, {}); }
 
 }  // namespace ks

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ks {
 
@@ -33,7 +34,8 @@ struct CallSite {
 [[noreturn]] void Halt(int code);
 
 // Stops with "Runtime error NNN at SSSS:OOOO." and the error number as exit
-// code. The location is fixed per call site.
+// code, and says on standard error which file failed and why. The location
+// is fixed per call site.
 [[noreturn]] void RunError(int error, CallSite site = CallSite::Here());
 
 // Stops with the run-time error report when error is not 0.
@@ -41,9 +43,16 @@ inline void CheckIo(int error, CallSite site = CallSite::Here()) {
   if (error != 0) RunError(error, site);
 }
 
-// The report line of the last run-time error stop, and forgetting it.
+// The report line of the last run-time error stop, and forgetting it (and
+// every pending standard-error line).
 std::optional<std::string> PendingRunErrorLine();
 void ClearRunError();
+
+// Queues one line for standard error, printed after the screen at the end;
+// standard output stays the screen's transcript.
+void SayWhy(std::string line);
+// The queued lines, oldest first; the queue is then empty.
+std::vector<std::string> TakeWhyLines();
 std::string RunErrorLine(int error, std::uint16_t segment, std::uint16_t offset);
 
 // A program's body, run by RunProgram or by a test in-process.

@@ -16,11 +16,17 @@ namespace ks::test {
 namespace fs = std::filesystem;
 
 HeadlessRun::HeadlessRun(const fs::path& program, const fs::path& dir,
-                         std::vector<int> ignored_signals)
+                         std::vector<int> ignored_signals, const RunOptions& options)
     : output_(dir / "headless.out") {
-  const std::string program_path = program.string();
+  std::vector<std::string> command = options.wrapper;
+  command.push_back(program.string());
+  std::vector<char*> argv;
+  for (std::string& word : command) argv.push_back(word.data());
+  argv.push_back(nullptr);
   const std::string dir_path = dir.string();
   const std::string output_path = output_.string();
+  int pipe_fds[2] = {-1, -1};
+  if (options.keys_from_pipe && pipe2(pipe_fds, O_CLOEXEC) != 0) return;
   // The parent waits until the child has started the program (the pipe
   // closes at exec), so that a signal sent from now on meets the program's
   // own dispositions, however slowly the child gets there.
@@ -29,6 +35,8 @@ HeadlessRun::HeadlessRun(const fs::path& program, const fs::path& dir,
   pid_ = fork();
   if (pid_ != 0) {
     close(started[1]);
+    if (options.keys_from_pipe) close(pipe_fds[0]);
+    keys_ = pipe_fds[1];
     char byte;
     while (pid_ > 0 && read(started[0], &byte, 1) < 0 && errno == EINTR) {
     }
@@ -37,18 +45,33 @@ HeadlessRun::HeadlessRun(const fs::path& program, const fs::path& dir,
   }
   // In the child only calls that are safe after fork, up to exec.
   close(started[0]);
-  const int input = open("/dev/null", O_RDONLY);
+  const int input = options.keys_from_pipe ? pipe_fds[0] : open("/dev/null", O_RDONLY);
   const int output = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (input < 0 || output < 0 || chdir(dir_path.c_str()) != 0) _exit(126);
   dup2(input, STDIN_FILENO);
   dup2(output, STDOUT_FILENO);
   dup2(output, STDERR_FILENO);
   for (int signal_number : ignored_signals) signal(signal_number, SIG_IGN);
-  execl(program_path.c_str(), program_path.c_str(), static_cast<char*>(nullptr));
+  if (options.file_size_limit) {
+    const rlimit limit{*options.file_size_limit, *options.file_size_limit};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  for (int fd : options.closed_fds) close(fd);
+  execvp(argv[0], argv.data());
   _exit(127);
 }
 
+void HeadlessRun::Keys(const std::string& bytes) const {
+  if (keys_ >= 0 && write(keys_, bytes.data(), bytes.size()) < 0) return;
+}
+
+void HeadlessRun::CloseKeys() {
+  if (keys_ >= 0) close(keys_);
+  keys_ = -1;
+}
+
 HeadlessRun::~HeadlessRun() {
+  CloseKeys();
   if (pid_ > 0 && !exit_code_) {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);

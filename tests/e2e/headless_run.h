@@ -4,6 +4,7 @@
 // time is killed, so a hang fails the test instead of blocking it.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -15,12 +16,22 @@
 
 namespace ks::test {
 
+// How else the program is started, to put it under a fault.
+struct RunOptions {
+  // A command line the program runs under (strace, setpriv ...); the
+  // program's path follows it.
+  std::vector<std::string> wrapper;
+  std::optional<rlim_t> file_size_limit;  // RLIMIT_FSIZE, in bytes
+  std::vector<int> closed_fds;            // of 0-2, closed before the start
+  bool keys_from_pipe = false;            // standard input from Keys()
+};
+
 class HeadlessRun {
  public:
   // Starts `program` in `dir` and returns once it runs; the signals listed
   // start ignored, as nohup or a shell's background job leaves them.
   HeadlessRun(const std::filesystem::path& program, const std::filesystem::path& dir,
-              std::vector<int> ignored_signals = {});
+              std::vector<int> ignored_signals = {}, const RunOptions& options = {});
   ~HeadlessRun();
   HeadlessRun(const HeadlessRun&) = delete;
   HeadlessRun& operator=(const HeadlessRun&) = delete;
@@ -33,10 +44,14 @@ class HeadlessRun {
                           const std::function<void()>& watch = {});
   // What it wrote to standard output and error.
   std::string Output() const;
+  // With keys_from_pipe: sends bytes to standard input; closing ends it.
+  void Keys(const std::string& bytes) const;
+  void CloseKeys();
 
  private:
   std::filesystem::path output_;
   pid_t pid_ = -1;
+  int keys_ = -1;
   std::optional<int> exit_code_;
 };
 

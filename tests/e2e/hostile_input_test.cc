@@ -73,7 +73,11 @@ class HostileInputTest : public ::testing::Test {
     EXPECT_TRUE(pane.WaitFor(TmuxSession::ExitLine(code))) << pane.Capture();
     EXPECT_EQ(pane.Modes(), pane.ModesBefore());
     EXPECT_EQ(pane.SttyAfter(), pane.SttyBefore());
-    EXPECT_EQ(ReadFile(dir() / "stderr.txt"), "");
+    // What standard error says holds no control byte but its line ends.
+    const std::string errors = ReadFile(dir() / "stderr.txt");
+    EXPECT_TRUE(std::all_of(errors.begin(), errors.end(), [](char c) {
+      return c == '\n' || (c >= ' ' && c < 0x7F);
+    })) << errors;
   }
 
   const fs::path& dir() const { return dir_->path(); }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -148,7 +149,10 @@ TEST_F(TerminalExitsTest, TheUtilityEndingNormallyLeavesItsClosingScreen) {
 TEST_F(TerminalExitsTest, TheReportEndingNormallyLeavesItsMessages) {
   WriteFile(dir() / "KSUMMA.CFG", ReportConfig());  // and no caller log
   const auto pane = Open("ksumma");
-  ExpectRestored(*pane, 0);
+  ExpectRestored(*pane, 0,
+                 "ksumma: caller log not found (it must be readable and writable), bulletins of "
+                 "zeros written: .\\CALLERS.LOG (" +
+                     (dir() / "CALLERS.LOG").string() + "): No such file or directory\n");
   ExpectShownAtTheEnd(*pane, ".\\CALLERS.LOG Was NOT Found!", 0);
   ExpectShownAtTheEnd(*pane, "Writing ASCii File!", 0);
   EXPECT_TRUE(fs::exists(dir() / "BULL.ANS"));
@@ -160,9 +164,12 @@ TEST_F(TerminalExitsTest, ARunTimeErrorStopIsReportedAfterTheTerminalIsRestored)
     const char* program;
     std::string config;
     int error;
+    std::string why;  // after the program's name, before the host path's end
   } cases[] = {
-      {"ksumma", ReportConfig("NOSUCH\\BULL.ANS"), 3},
-      {"ksummcfg", NewFileImage().substr(0, 1535), 100},
+      {"ksumma", ReportConfig("NOSUCH\\BULL.ANS"), 3,
+       "run-time error 3: NOSUCH\\BULL.ANS: directory ./NOSUCH does not exist"},
+      {"ksummcfg", NewFileImage().substr(0, 1535), 100,
+       "run-time error 100: KSUMMA.CFG (/KSUMMA.CFG): read past the end of the file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.program);
@@ -170,7 +177,11 @@ TEST_F(TerminalExitsTest, ARunTimeErrorStopIsReportedAfterTheTerminalIsRestored)
     WriteFile(dir() / "KSUMMA.CFG", c.config);
     WriteFile(dir() / "CALLERS.LOG", kLog);
     const auto pane = Open(c.program);
-    ExpectRestored(*pane, c.error);
+    std::string why = std::string(c.program) + ": " + c.why + "\n";
+    if (const std::size_t at = why.find("(/"); at != std::string::npos) {
+      why.insert(at + 1, dir().string());
+    }
+    ExpectRestored(*pane, c.error, why);
     char report[32];
     std::snprintf(report, sizeof report, "Runtime error %03d at ", c.error);
     ExpectShownAtTheEnd(*pane, report, c.error);
@@ -250,6 +261,45 @@ TEST_F(TerminalExitsTest, SigtermEndsWith143AndSavesNothing) {
     EXPECT_EQ(ReadFile(dir() / "KSUMMA.CFG"), config);
     EXPECT_FALSE(fs::exists(dir() / "BULL.ANS"));
   }
+}
+
+// The state letter of a process (R, S, T for stopped ...), '?' when gone.
+char ProcessState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t paren = line.rfind(')');
+  return paren != std::string::npos && paren + 2 < line.size() ? line[paren + 2] : '?';
+}
+
+// SIGQUIT from outside ends the program through the same restoring path as
+// SIGTERM; SIGTSTP from outside gives the terminal back while the program is
+// stopped, and SIGCONT brings its screen back, repainted, and it goes on.
+TEST_F(TerminalExitsTest, StopSignalsFromOutsideGiveTheTerminalBack) {
+  WriteFile(dir() / "KSUMMA.CFG", NewFileImage());
+  {
+    const auto pane = Open("ksummcfg");
+    ChangeTheSysOp(*pane, "Nobody");
+    ASSERT_TRUE(pane->Signal(SIGQUIT));
+    ExpectRestored(*pane, 128 + SIGQUIT);
+    EXPECT_EQ(ReadFile(dir() / "KSUMMA.CFG"), NewFileImage());
+  }
+  NewFolder();
+  WriteFile(dir() / "KSUMMA.CFG", NewFileImage());
+  const auto pane = Open("ksummcfg");
+  ASSERT_TRUE(pane->WaitFor(kMenuTop)) << pane->Capture();
+  const pid_t pid = pane->ProgramPid().value_or(-1);
+  ASSERT_TRUE(pane->Signal(SIGTSTP));
+  EXPECT_TRUE(TmuxSession::Poll([&] { return ProcessState(pid) == 'T'; }));
+  EXPECT_TRUE(TmuxSession::Poll([&] { return pane->Modes() == pane->ModesBefore(); }))
+      << pane->Modes() << "\n"
+      << pane->ModesBefore();
+  ASSERT_TRUE(pane->Signal(SIGCONT));
+  EXPECT_TRUE(pane->WaitFor(kMenuTop)) << pane->Capture();
+  EXPECT_NE(pane->Modes(), pane->ModesBefore());
+  pane->Keys("Escape");
+  ExpectRestored(*pane, 0);
+  EXPECT_EQ(ReadFile(dir() / "KSUMMA.CFG"), NewFileImage());
 }
 
 // Closing the pane hangs the terminal up. The program must end and save

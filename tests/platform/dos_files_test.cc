@@ -2,14 +2,22 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "file_failure.h"
+#include "file_size_limit.h"
 #include "temp_dir.h"
 
 namespace ks {
@@ -187,7 +195,7 @@ TEST_F(DosFilesTest, NamesWithoutADriveAreHostPaths) {
   ASSERT_EQ(ResolveDosPath(rooted, &host), 0);
   EXPECT_EQ(host, (dir_.path() / "bbs/TriBBS/callers.log").string());
   ASSERT_EQ(ResolveDosPath("bbs\\TRIBBS\\..\\New.Ans", &host), 0);
-  EXPECT_EQ(host, "bbs/TriBBS/../New.Ans");
+  EXPECT_EQ(host, "bbs/New.Ans");
 }
 
 TEST_F(DosFilesTest, CreateReplacesAFileOfAnyCaseAndTruncatesIt) {
@@ -206,6 +214,138 @@ TEST_F(DosFilesTest, CreateReplacesAFileOfAnyCaseAndTruncatesIt) {
   ASSERT_EQ(file.Create("bull\\Plain.Asc"), 0);
   EXPECT_EQ(file.Close(), 0);
   EXPECT_TRUE(fs::exists("Bull/Plain.Asc"));
+}
+
+// What Create does with each kind of thing at the name: a file or a symlink
+// is replaced by a new file at Close (the link's target left alone), a
+// character device is written in place, and what could block or is no file
+// is refused with 5 at once, before anything is opened.
+TEST_F(DosFilesTest, CreateReplacesFilesAndLinksWritesDevicesAndRefusesTheRest) {
+  WriteFile("target.dat", "the link's target");
+  fs::create_symlink("target.dat", "link.dat");
+  fs::create_symlink("nowhere.dat", "dangling.dat");
+  fs::create_symlink("sub", "dirlink");
+  fs::create_directory("sub");
+  ASSERT_EQ(mkfifo("fifo", 0644), 0);
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, "sock");
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  struct Case {
+    const char* name;
+    int error;
+    bool regular_after;  // a regular file holding the new bytes
+  } const cases[] = {
+      {"link.dat", 0, true}, {"dangling.dat", 0, true}, {"/dev/null", 0, false}, {"fifo", 5, false},
+      {"sock", 5, false},    {"sub", 5, false},         {"dirlink", 5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DosFile file;
+    ASSERT_EQ(file.Create(c.name), c.error);
+    if (c.error != 0) continue;
+    EXPECT_EQ(file.WriteAll("new", 3), 0);
+    EXPECT_EQ(file.Close(), 0);
+    EXPECT_EQ(fs::is_regular_file(fs::symlink_status(c.name)), c.regular_after);
+    if (c.regular_after) {
+      EXPECT_EQ(ReadFile(c.name), "new");
+    }
+  }
+  close(sock);
+  EXPECT_EQ(ReadFile("target.dat"), "the link's target");
+  EXPECT_FALSE(fs::exists("nowhere.dat"));
+  EXPECT_EQ(fs::status("fifo").type(), fs::file_type::fifo);
+  EXPECT_EQ(EntryCount(dir_.path()), 7);  // no new file left behind
+}
+
+// Until Close the old file is untouched; a failed write or a file dropped
+// unclosed leaves it as it was and removes the new one. A replacement keeps
+// the old file's permission bits.
+TEST_F(DosFilesTest, TheOldFileStaysUntilAWholeNewOneReplacesIt) {
+  WriteFile("bull.asc", "old");
+  fs::permissions("bull.asc", fs::perms(0640));
+  {
+    DosFile dropped;
+    ASSERT_EQ(dropped.Create("BULL.ASC"), 0);
+    EXPECT_EQ(dropped.WriteAll("partial", 7), 0);
+    EXPECT_EQ(ReadFile("bull.asc"), "old");
+  }
+  EXPECT_EQ(EntryCount(dir_.path()), 1);
+  {
+    const test::FileSizeLimit limit(4);
+    DosFile failed;
+    ASSERT_EQ(failed.Create("BULL.ASC"), 0);
+    EXPECT_EQ(failed.WriteAll("longer", 6), 101);  // four bytes fitted
+    EXPECT_EQ(failed.Close(), 101);
+  }
+  EXPECT_EQ(ReadFile("bull.asc"), "old");
+  EXPECT_EQ(EntryCount(dir_.path()), 1);
+  DosFile file;
+  ASSERT_EQ(file.Create("BULL.ASC"), 0);
+  EXPECT_EQ(file.WriteAll("new", 3), 0);
+  EXPECT_EQ(file.Close(), 0);
+  EXPECT_EQ(ReadFile("bull.asc"), "new");
+  EXPECT_EQ(fs::status("bull.asc").permissions(), fs::perms(0640));
+  EXPECT_EQ(EntryCount(dir_.path()), 1);
+}
+
+// ".." drops the component before it by name, so a symlink on the way
+// cannot lead out of a drive, and never climbs above the drive's root.
+TEST_F(DosFilesTest, DotDotGoesBackByNameAndStaysOnTheDrive) {
+  fs::create_directories("outside/drive");
+  fs::create_directories("elsewhere/deep");
+  fs::create_directory_symlink(dir_.path() / "elsewhere/deep", "outside/drive/LINK");
+  MapDrives("C=" + (dir_.path() / "outside/drive").string());
+  std::string host;
+  ASSERT_EQ(ResolveDosPath("C:\\LINK\\..\\X.ANS", &host), 0);
+  EXPECT_EQ(host, (dir_.path() / "outside/drive/X.ANS").string());
+  EXPECT_EQ(ResolveDosPath("C:\\LINK\\..\\..\\X.ANS", &host), 3);
+  EXPECT_EQ(DescribeFileFailure(),
+            "C:\\LINK\\..\\..\\X.ANS: \"..\" leads above the root of the drive");
+}
+
+// Entries are trimmed of spaces and "C:=" reads as "C="; the rest is named.
+TEST_F(DosFilesTest, DriveEntriesAreReadLeniently) {
+  fs::create_directory("c");
+  fs::create_directory("d");
+  MapDrives(" C: = " + (dir_.path() / "c").string() + " ; ;d=" + (dir_.path() / "d").string() +
+            ";junk;CD=/x;=/y");
+  std::string host;
+  ASSERT_EQ(ResolveDosPath("C:\\A", &host), 0);
+  EXPECT_EQ(host, (dir_.path() / "c/A").string());
+  ASSERT_EQ(ResolveDosPath("D:\\A", &host), 0);
+  EXPECT_EQ(host, (dir_.path() / "d/A").string());
+  EXPECT_EQ(UnreadableDriveEntries(), (std::vector<std::string>{"junk", "CD=/x", "=/y"}));
+  EXPECT_EQ(ResolveDosPath("E:\\A", &host), 3);
+  EXPECT_EQ(DescribeFileFailure(), "E:\\A: drive E: is not mapped in KSUMMA_DRIVES");
+}
+
+// Each failure names the file, the absolute host path and the reason.
+TEST_F(DosFilesTest, AFailureSaysWhichFileAndWhy) {
+  WriteFile("ro.dat", "keep");
+  MakeReadOnly("ro.dat");
+  fs::create_directory("sub");
+  const std::string here = dir_.path().string();
+  struct Case {
+    Op op;
+    const char* name;
+    std::string why;
+  } const cases[] = {
+      {Op::kOpenRead, "gone.dat", "gone.dat (" + here + "/gone.dat): No such file or directory"},
+      {Op::kOpenReadWrite, "RO.DAT",
+       "RO.DAT (" + here + "/ro.dat): marked read-only (the owner-write bit is off)"},
+      {Op::kCreate, "ro.dat",
+       "ro.dat (" + here + "/ro.dat): marked read-only (the owner-write bit is off)"},
+      {Op::kCreate, "SUB", "SUB (" + here + "/sub): is a directory"},
+      {Op::kOpenRead, "", ": the name is empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ForgetFileFailure();
+    EXPECT_NE(Attempt(c.op, c.name), 0);
+    EXPECT_EQ(DescribeFileFailure(), c.why);
+  }
 }
 
 TEST_F(DosFilesTest, OnlyTheFirst79CharactersOfANameCount) {

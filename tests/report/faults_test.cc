@@ -4,12 +4,14 @@
 // as a run-time error stop does, or take the missing-log path, and leave
 // exactly the files that were written before the fault.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "file_size_limit.h"
 #include "report_fixture.h"
 
 namespace ks {
@@ -27,31 +29,16 @@ struct Bulletins {
   std::string ansi, plain;
 };
 
-// While it lives, no file of this process may grow past `bytes`: a write
-// across the limit stores what fits and the next one fails with EFBIG.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_limit_);
-    old_handler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_limit_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_limit_);
-    signal(SIGXFSZ, old_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit old_limit_{};
-  sighandler_t old_handler_ = SIG_DFL;
-};
-
 class FaultsTest : public test::KsummaFixture {
  protected:
+  std::set<std::string> Entries() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_.path())) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+
   // The bulletins an undisturbed run writes, with or without the log.
   Bulletins CleanRun(bool with_log) {
     WriteConfig();
@@ -118,11 +105,12 @@ TEST_F(FaultsTest, ABulletinThatCannotBeWrittenStopsTheRunAndLeavesWhatWasWritte
   }
 }
 
-// However much of a bulletin fits, the run stops with 101 and the file holds
-// exactly the bytes that fitted; when the whole bulletin fits, the run ends
-// normally.
-TEST_F(FaultsTest, AFullDiskAtAnyLengthKeepsTheBytesThatFitted) {
+// However much of a bulletin fits, the run stops with 101, the old bulletin
+// is left as it was and no new file is left beside it; when the whole
+// bulletin fits, it takes the old one's place.
+TEST_F(FaultsTest, AFullDiskAtAnyLengthLeavesTheOldBulletin) {
   const Bulletins clean = CleanRun(true);
+  const std::string old_bulletin = "@CLS@\r\nyesterday's figures\r\n@PAUSE@";
   struct Case {
     const char* what;
     const char* ansi_file;  // /dev/null is a device, which no size limit reaches
@@ -140,18 +128,22 @@ TEST_F(FaultsTest, AFullDiskAtAnyLengthKeepsTheBytesThatFitted) {
     for (std::size_t fits = 0; fits <= c.bytes.size(); ++fits) {
       fs::remove("BULLETIN.ANS");
       fs::remove("BULLETIN.ASC");
+      test::WriteFile(c.file, old_bulletin);
       test::TestHost host;
       test::Outcome out;
       {
-        const FileSizeLimit limit(fits);
+        const test::FileSizeLimit limit(fits);
         out = Run();
       }
       const bool all_fitted = fits == c.bytes.size();
       ASSERT_EQ(out.exit_code, all_fitted ? 0 : 101) << fits;
       ASSERT_EQ(out.run_error.has_value(), !all_fitted) << fits;
-      ASSERT_EQ(test::ReadFile(c.file), c.bytes.substr(0, fits)) << fits;
+      ASSERT_EQ(test::ReadFile(c.file), all_fitted ? c.bytes : old_bulletin) << fits;
       ASSERT_EQ(fs::exists("BULLETIN.ASC"), c.file == std::string("BULLETIN.ASC") || all_fitted)
           << fits;
+      std::set<std::string> expected = {"CALLERS.LOG", "KSUMMA.CFG", c.file};
+      if (all_fitted) expected.insert("BULLETIN.ASC");
+      ASSERT_EQ(Entries(), expected) << fits;  // no new file left behind
     }
   }
 }
@@ -182,6 +174,131 @@ TEST_F(FaultsTest, ALogThatIsADirectoryOrInAMissingDirectoryCountsAsMissing) {
     EXPECT_EQ(test::Occurrences(test::ReadFile("BULLETIN.ASC"), ":   00"), 23);
     EXPECT_EQ(test::Occurrences(test::ReadFile("BULLETIN.ANS"), "m  00"), 23);
     EXPECT_TRUE(fs::is_directory("NODE1/CALLERS.LOG"));
+  }
+}
+
+// A bulletin whose name is the caller log's or KSUMMA.CFG's file, by any
+// name (case, a symlink, a hard link), is refused with 5 before anything is
+// written, and the file is left as it was.
+TEST_F(FaultsTest, ABulletinThatIsTheLogOrTheConfigurationIsRefused) {
+  struct Case {
+    const char* ansi;
+    const char* plain;
+    const char* refused;
+    const char* host;  // the name the refused one was found under
+    const char* what;
+  } cases[] = {
+      {"callers.log", "BULLETIN.ASC", "callers.log", "CALLERS.LOG", "the caller log"},
+      {"LOG_LINK", "BULLETIN.ASC", "LOG_LINK", "LOG_LINK", "the caller log"},
+      {"BULLETIN.ANS", "CFG_HARD_LINK", "CFG_HARD_LINK", "CFG_HARD_LINK", "KSUMMA.CFG"},
+      {"BULLETIN.ANS", "Ksumma.Cfg", "Ksumma.Cfg", "KSUMMA.CFG", "KSUMMA.CFG"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refused);
+    for (const char* name : {"LOG_LINK", "CFG_HARD_LINK", "BULLETIN.ANS", "BULLETIN.ASC"}) {
+      fs::remove(name);
+    }
+    ConfigFields config;
+    config.AnsiFile = c.ansi;
+    config.AsciiFile = c.plain;
+    WriteConfig(config);
+    WriteLog(kLog);
+    fs::create_symlink("CALLERS.LOG", "LOG_LINK");
+    fs::create_hard_link("KSUMMA.CFG", "CFG_HARD_LINK");
+    test::TestHost host;
+    const test::Outcome out = Run();
+    EXPECT_EQ(out.exit_code, 5);
+    ASSERT_TRUE(out.run_error.has_value());
+    EXPECT_EQ(test::ReadFile("CALLERS.LOG"), kLog);
+    EXPECT_EQ(test::ReadFile("KSUMMA.CFG"), test::ConfigBytes(config));
+    EXPECT_TRUE(fs::is_symlink("LOG_LINK"));
+    ASSERT_EQ(out.why.size(), 1u);
+    EXPECT_EQ(out.why[0], "run-time error 5: " + std::string(c.refused) + " (" +
+                              (dir_.path() / c.host).string() + "): is the same file as " + c.what);
+  }
+}
+
+// Every refusal and the missing-log path say on standard error which file
+// and why, while the screens and exit codes stay those of the program.
+TEST_F(FaultsTest, EveryRefusalSaysWhyOnStandardError) {
+  const std::string cfg = " (" + (dir_.path() / "KSUMMA.CFG").string() + "): ";
+  const std::string log = ".\\CALLERS.LOG (" + (dir_.path() / "CALLERS.LOG").string() + "): ";
+  ConfigFields incomplete;
+  incomplete.BbsName = "";
+  incomplete.AsciiFile = "";
+  struct Case {
+    const char* what;
+    std::string config;  // empty: none
+    bool log_read_only;
+    std::string why;
+  } cases[] = {
+      {"no configuration", "", false,
+       "configuration not found (it must exist and be readable and writable): KSUMMA.CFG" + cfg +
+           "No such file or directory"},
+      {"short configuration", std::string(1535, 'x'), false,
+       "configuration refused: KSUMMA.CFG" + cfg +
+           "1535 bytes, not 1536; delete it and run ksummcfg"},
+      {"incomplete configuration", test::ConfigBytes(incomplete), false,
+       "configuration refused: KSUMMA.CFG" + cfg +
+           "empty BbsName, AsciiFile; run ksummcfg to fill it in"},
+      {"caller log read-only", test::ConfigBytes({}), true,
+       "caller log not found (it must be readable and writable), bulletins of zeros written: " +
+           log + "marked read-only (the owner-write bit is off)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove("KSUMMA.CFG");
+    fs::remove("CALLERS.LOG");
+    if (!c.config.empty()) test::WriteFile("KSUMMA.CFG", c.config);
+    WriteLog(kLog);
+    if (c.log_read_only) test::MakeReadOnly("CALLERS.LOG");
+    test::TestHost host;
+    const test::Outcome out = Run();
+    EXPECT_EQ(out.exit_code, 0);
+    EXPECT_FALSE(out.run_error.has_value());
+    EXPECT_EQ(out.why, std::vector<std::string>{c.why});
+  }
+}
+
+// Run as root, a KSUMMA.CFG that is not root's or that group or others may
+// write is refused on the screen and on standard error with exit code 78,
+// before any bulletin is written.
+TEST_F(FaultsTest, RunAsRootAConfigurationOthersCouldWriteIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run as root and to give the file away";
+  struct Case {
+    uid_t owner;
+    fs::perms mode;
+    std::string fault;  // empty: the file is trusted
+  } cases[] = {
+      {0, fs::perms(0644), ""},
+      {0, fs::perms(0600), ""},
+      {65534, fs::perms(0644), "owned by uid 65534"},
+      {0, fs::perms(0664), "writable by group or others"},
+      {0, fs::perms(0646), "writable by group or others"},
+      {65534, fs::perms(0666), "owned by uid 65534 and writable by group or others"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    WriteConfig();
+    WriteLog(kLog);
+    fs::remove("BULLETIN.ANS");
+    ASSERT_EQ(chown("KSUMMA.CFG", c.owner, 0), 0);
+    fs::permissions("KSUMMA.CFG", c.mode);
+    test::TestHost host;
+    const test::Outcome out = Run();
+    if (c.fault.empty()) {
+      EXPECT_EQ(out.exit_code, 0);
+      EXPECT_TRUE(fs::exists("BULLETIN.ANS"));
+      continue;
+    }
+    EXPECT_EQ(out.exit_code, 78);
+    EXPECT_FALSE(out.run_error.has_value());
+    EXPECT_FALSE(fs::exists("BULLETIN.ANS"));
+    EXPECT_EQ(test::RowText(1), "KSUMMA.CFG Is Not Safe for a Run as root!");
+    EXPECT_EQ(out.why, std::vector<std::string>{
+                           "configuration refused: KSUMMA.CFG (" +
+                           (dir_.path() / "KSUMMA.CFG").string() + "): " + c.fault +
+                           "; run as root, it must be root's and writable by no one else"});
   }
 }
 

@@ -102,16 +102,19 @@ TEST_F(KsummaE2eTest, HeadlessRunsPrintTheScreenTheyEndOn) {
   }
 }
 
+// The run-time error line ends standard output; standard error says why.
 TEST_F(KsummaE2eTest, ABulletinInAMissingDirectoryStopsWithRuntimeError3) {
   test::WriteFile("KSUMMA.CFG", Config("NOSUCH\\BULLETIN.ANS"));
   test::WriteFile("CALLERS.LOG", kLog);
-  const Result run = RunHeadless();
+  const Result run = Shell(Quote(Ksumma()) + " </dev/null 2>ksumma.err");
   EXPECT_EQ(run.exit_code, 3);
   ASSERT_FALSE(run.out.empty());
   std::string last = run.out.substr(0, run.out.size() - 1);
   last = last.substr(last.find_last_of('\n') + 1);
   EXPECT_TRUE(test::IsRunErrorLine(last, 3)) << run.out;
   EXPECT_EQ(run.out.back(), '\n');
+  EXPECT_EQ(test::ReadFile("ksumma.err"),
+            "ksumma: run-time error 3: NOSUCH\\BULLETIN.ANS: directory ./NOSUCH does not exist\n");
   EXPECT_FALSE(fs::exists("BULLETIN.ASC"));
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console.h"
+#include "file_size_limit.h"
 #include "record_image.h"
 #include "temp_dir.h"
 #include "test_host.h"
@@ -91,6 +92,25 @@ TEST_F(StartupTest, FailedFileOperationsStopWithTheirErrorNumber) {
     EXPECT_EQ(ReadFile("KSUMMA.CFG"), image);
     EXPECT_EQ(host.key_reads(), 0);  // stopped before the frame
     EXPECT_TRUE(host.waits().empty());
+  }
+}
+
+// A creation that does not fit leaves no file behind, not even an empty one
+// that every later run would refuse.
+TEST_F(StartupTest, AFailedCreationLeavesNoFile) {
+  for (const rlim_t fits : {rlim_t{0}, rlim_t{1535}}) {
+    SCOPED_TRACE(fits);
+    test::TestHost host;
+    host.Keys({kEsc});
+    test::Outcome outcome;
+    {
+      const test::FileSizeLimit limit(fits);
+      outcome = test::RunInProcess(KsummcfgMain);
+    }
+    EXPECT_EQ(outcome.exit_code, 101);
+    ASSERT_TRUE(outcome.run_error);
+    EXPECT_TRUE(IsReport(*outcome.run_error, "Runtime error 101 at ")) << *outcome.run_error;
+    EXPECT_TRUE(std::filesystem::is_empty("."));
   }
 }
 

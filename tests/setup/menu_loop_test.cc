@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "console.h"
+#include "file_size_limit.h"
 #include "ksummcfg_main.h"
 #include "record_image.h"
 #include "temp_dir.h"
@@ -286,14 +288,33 @@ TEST_F(MenuLoopTest, PromptAsksOnRowTwentyThreeAndBreakSavesNothing) {
   EXPECT_TRUE(host_.tones().empty());
 }
 
-TEST_F(MenuLoopTest, FailedSaveStopsBeforeTheTune) {
-  std::filesystem::create_symlink("/dev/full", "KSUMMA.CFG");
-  const test::Outcome outcome = Run(Open(2) << "Bo" << kEnter << kEsc << 'y');
-  EXPECT_EQ(outcome.exit_code, 101);
-  ASSERT_TRUE(outcome.run_error);
-  EXPECT_EQ(outcome.run_error->substr(0, 18), "Runtime error 101 ");
-  EXPECT_TRUE(host_.tones().empty());
-  EXPECT_EQ(host_.elapsed_ms(), kFrameMs);
+// A save that does not fit stops before the tune and leaves the file as it
+// was, with no new file beside it, however much of the new one fitted.
+TEST_F(MenuLoopTest, FailedSaveStopsBeforeTheTuneAndLeavesTheFile) {
+  const std::string image = StartImage();
+  KeyScript script = Open(2);
+  script << "Bo" << kEnter << kEsc << 'y';
+  for (const rlim_t fits : {rlim_t{0}, rlim_t{1000}, rlim_t{1537}}) {
+    SCOPED_TRACE(fits);
+    test::TestHost host;
+    WriteFile("KSUMMA.CFG", image);
+    for (int key : script.keys) host.Keys({key});
+    test::Outcome outcome;
+    {
+      const test::FileSizeLimit limit(fits);
+      outcome = test::RunInProcess(KsummcfgMain);
+    }
+    EXPECT_EQ(outcome.exit_code, 101);
+    ASSERT_TRUE(outcome.run_error);
+    EXPECT_EQ(outcome.run_error->substr(0, 18), "Runtime error 101 ");
+    EXPECT_TRUE(host.tones().empty());
+    EXPECT_EQ(host.elapsed_ms(), kFrameMs);
+    EXPECT_EQ(ReadFile("KSUMMA.CFG"), image);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
+    ASSERT_EQ(outcome.why.size(), 1u);
+    EXPECT_EQ(outcome.why[0], "run-time error 101: KSUMMA.CFG (" +
+                                  (dir_.path() / "KSUMMA.CFG").string() + "): File too large");
+  }
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ Outcome RunInProcess(ProgramBody body, std::vector<std::string> args) {
     outcome.exit_code = e.code;
   }
   outcome.run_error = PendingRunErrorLine();
+  outcome.why = TakeWhyLines();
   return outcome;
 }
 

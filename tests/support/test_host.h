@@ -64,6 +64,7 @@ class TestHost : public Presenter, public KeySource, public Clock {
 struct Outcome {
   int exit_code = -1;
   std::optional<std::string> run_error;  // the "Runtime error ..." line
+  std::vector<std::string> why;          // the lines for standard error
 };
 
 // Runs a program body in-process on the installed console and returns how
