@@ -198,7 +198,7 @@ int ResolveDosPath(std::string_view dos_name, std::string* host_path) {
     }
   }
   *host_path = PathOf(base, below);
-  if (host_path->empty()) *host_path = ".";
+  if (host_path->empty()) host_path->push_back('.');  // not = ".": GCC 12 misreads that (-Wrestrict)
   return 0;
 }
 

@@ -302,9 +302,8 @@ TEST_F(FaultsE2eTest, StopSignalsEndAWaitOnAFifoAndAFifoBulletinIsRefused) {
   const auto run = Start("ksumma");
   EXPECT_EQ(run->Wait(20s), 5);
   EXPECT_EQ(fs::status(dir() / "BULL.FIFO").type(), fs::file_type::fifo);
-  EXPECT_NE(run->Output().find("(" + (dir() / "BULL.FIFO").string() + "): is a FIFO\n"),
-            std::string::npos)
-      << run->Output();
+  const std::string reason = (dir() / "BULL.FIFO").string().append("): is a FIFO\n");
+  EXPECT_NE(run->Output().find('(' + reason), std::string::npos) << run->Output();
 }
 
 // Started with descriptor 0, 1 or 2 closed, the utility must not take
