@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "folder_test.h"
 #include "headless_run.h"
 #include "record_image.h"
 #include "temp_dir.h"
@@ -81,7 +82,7 @@ bool HoldsOpen(pid_t pid, const std::string& name) {
   return false;
 }
 
-class FaultsE2eTest : public ::testing::Test {
+class FaultsE2eTest : public FolderTest {
  protected:
   void SetUp() override {
     if (!fs::exists(BinDir() / "ksumma")) GTEST_SKIP() << "ksumma is not built";
@@ -106,13 +107,6 @@ class FaultsE2eTest : public ::testing::Test {
   std::unique_ptr<HeadlessRun> Start(const char* program, const RunOptions& options = {}) {
     return std::make_unique<HeadlessRun>(BinDir() / program, dir(), std::vector<int>{}, options);
   }
-
-  const fs::path& dir() const { return dir_->path(); }
-  void NewFolder() {
-    dir_.reset();
-    dir_ = std::make_unique<ScopedTempDir>();
-  }
-  std::unique_ptr<ScopedTempDir> dir_ = std::make_unique<ScopedTempDir>();
 };
 
 // A write, a flush or the rename that fails stops the run with the error's

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "folder_test.h"
 #include "headless_run.h"
 #include "record_image.h"
 #include "temp_dir.h"
@@ -47,7 +48,7 @@ const std::string kModeAttack =
 const std::string kReplyAttack = "\x1b[6n\x1b[c\x1bP+q544e\x1b\\\x1b]52;c;SGVsbG8=\x07";
 const std::string kC1Attack = "\x9b?1049h\x9d\x30;PWNED\x9c\x90qDCS\x9c\x1b\x63";
 
-class HostileInputTest : public ::testing::Test {
+class HostileInputTest : public FolderTest {
  protected:
   void SetUp() override {
     if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
@@ -79,14 +80,6 @@ class HostileInputTest : public ::testing::Test {
       return c == '\n' || (c >= ' ' && c < 0x7F);
     })) << errors;
   }
-
-  const fs::path& dir() const { return dir_->path(); }
-  void NewFolder() {
-    dir_.reset();
-    dir_ = std::make_unique<ScopedTempDir>();
-  }
-
-  std::unique_ptr<ScopedTempDir> dir_ = std::make_unique<ScopedTempDir>();
 };
 
 // Every editable field holds bytes of every kind; each edit screen shows its

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "folder_test.h"
 #include "headless_run.h"
 #include "record_image.h"
 #include "temp_dir.h"
@@ -74,7 +75,7 @@ std::string LineWith(const std::string& capture, const std::string& text) {
   return line;
 }
 
-class TerminalExitsTest : public ::testing::Test {
+class TerminalExitsTest : public FolderTest {
  protected:
   void SetUp() override {
     if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
@@ -126,15 +127,6 @@ class TerminalExitsTest : public ::testing::Test {
     pane.Keys("Enter");
     ASSERT_TRUE(pane.WaitFor(kMenuTop)) << pane.Capture();
   }
-
-  const fs::path& dir() const { return dir_->path(); }
-  // A fresh folder for the next case of a table.
-  void NewFolder() {
-    dir_.reset();
-    dir_ = std::make_unique<ScopedTempDir>();
-  }
-
-  std::unique_ptr<ScopedTempDir> dir_ = std::make_unique<ScopedTempDir>();
 };
 
 TEST_F(TerminalExitsTest, TheUtilityEndingNormallyLeavesItsClosingScreen) {
