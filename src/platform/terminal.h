@@ -22,6 +22,9 @@ KeySource& TerminalKeySource();
 // a message; empty when it knows none.
 std::string WorkingTerminalType();
 
+// Whether the current locale's characters are UTF-8, so the glyphs can be shown.
+bool LocaleIsUtf8();
+
 // Remembers the terminal's modes as the shell left them; called before
 // StartTerminal.
 void NoteShellModes();
