@@ -289,22 +289,6 @@ int DosFile::Read(void* buffer, std::size_t size, std::size_t* got) {
   return 0;
 }
 
-int DosFile::ReadExact(void* buffer, std::size_t size) {
-  if (!is_open()) return kFileNotOpen;
-  auto* bytes = static_cast<char*>(buffer);
-  std::size_t done = 0;
-  while (done < size) {
-    std::size_t got = 0;
-    if (int error = Read(bytes + done, size - done, &got)) return error;
-    if (got == 0) {
-      NoteFileFailure(dos_name_, host_path_, "read past the end of the file");
-      return kReadPastEnd;
-    }
-    done += got;
-  }
-  return 0;
-}
-
 int DosFile::WriteAll(const void* buffer, std::size_t size) {
   if (!is_open()) return kFileNotOpen;
   const auto* bytes = static_cast<const char*>(buffer);

@@ -72,7 +72,9 @@ class DosFile {
 
  private:
   int Open(std::string_view dos_name, int flags);
-  int Fail(int errno_value);  // notes the failure, returns its DOS number
+  // Notes a failure (an errno value; on Windows its error code) and
+  // returns its DOS number.
+  int Fail(int system_error);
   int OpenDeviceInPlace();
   int CheckReplaceable(const struct stat& st, bool link);
   int BeginReplacement(const struct stat* old);

@@ -1,7 +1,26 @@
-// The buffered CR LF writer of dos_files.h, the same over every host's files.
+// What the file layer does the same over every host's files: exact reads
+// and the buffered CR LF writer.
 #include "dos_files.h"
 
+#include "file_failure.h"
+
 namespace ks {
+
+int DosFile::ReadExact(void* buffer, std::size_t size) {
+  if (!is_open()) return kFileNotOpen;
+  auto* bytes = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < size) {
+    std::size_t got = 0;
+    if (int error = Read(bytes + done, size - done, &got)) return error;
+    if (got == 0) {
+      NoteFileFailure(dos_name_, host_path_, "read past the end of the file");
+      return kReadPastEnd;
+    }
+    done += got;
+  }
+  return 0;
+}
 
 int TextWriter::Create(std::string_view dos_name) {
   buffer_.clear();
