@@ -1,4 +1,6 @@
-// DOS files on a Linux host (names as dos_path.h reads them).
+// DOS files on the host (names as dos_path.h reads them). The same
+// interface on Windows (dos_files_win.cc), where the read-only attribute and
+// the error numbers are the system's own; what follows is the POSIX side.
 //
 // The DOS read-only attribute is a file without its owner-write bit: opening
 // it for writing is refused with 5, also for root. Every operation returns 0

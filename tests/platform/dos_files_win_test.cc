@@ -8,7 +8,9 @@
 #include <string>
 
 #include "dos_files.h"
+#include "file_failure.h"
 #include "temp_dir.h"
+#include "win_text.h"
 
 namespace ks {
 namespace {
@@ -26,24 +28,56 @@ class DosFilesWinTest : public ::testing::Test {
   test::ScopedTempDir dir_;
 };
 
-TEST_F(DosFilesWinTest, FailedOpensGiveWindowsErrorNumbers) {
+// Each failure gives its number and notes why: the refusals in their own
+// words, the rest in Windows' text for its error code.
+TEST_F(DosFilesWinTest, FailedOpensGiveWindowsErrorNumbersAndTheirReasons) {
   WriteFile("LOCKED.DAT", "old");
   test::MakeReadOnly("LOCKED.DAT");
   fs::create_directory("FOLDER");
+  const std::string here = fs::current_path().string() + "\\";
+  const std::string read_only = "marked read-only (the file's read-only attribute)";
+  enum class Op { kRead, kReadWrite, kCreate };
   const struct {
     const char* name;
-    bool for_writing;
+    Op op;
     int error;
+    std::string why;
   } cases[] = {
-      {"MISSING.DAT", false, 2}, {"NOWHERE\\FILE.DAT", false, 3}, {"NOWHERE\\FILE.DAT", true, 3},
-      {"FOLDER", false, 5},      {"LOCKED.DAT", true, 5},         {"", false, 2},
+      {"MISSING.DAT", Op::kRead, 2, "MISSING.DAT (" + here + "MISSING.DAT): " + WindowsErrorText(2)},
+      {"NOWHERE\\FILE.DAT", Op::kRead, 3, "NOWHERE\\FILE.DAT: directory NOWHERE does not exist"},
+      {"NOWHERE/FILE.DAT", Op::kCreate, 3, "NOWHERE/FILE.DAT: directory NOWHERE does not exist"},
+      {"FOLDER", Op::kRead, 5, "FOLDER (" + here + "FOLDER): is a directory"},
+      {"FOLDER", Op::kCreate, 5, "FOLDER (" + here + "FOLDER): is a directory"},
+      {"LOCKED.DAT", Op::kReadWrite, 5, "LOCKED.DAT (" + here + "LOCKED.DAT): " + read_only},
+      {"locked.dat", Op::kCreate, 5, "locked.dat (" + here + "locked.dat): " + read_only},
+      {"C:\\..\\X.DAT", Op::kCreate, 3, "C:\\..\\X.DAT: \"..\" leads above the root of the drive"},
+      {"", Op::kRead, 2, ": the name is empty"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ForgetFileFailure();
     DosFile file;
-    EXPECT_EQ(c.for_writing ? file.Create(c.name) : file.OpenRead(c.name), c.error) << c.name;
-    EXPECT_FALSE(file.is_open()) << c.name;
+    const int error = c.op == Op::kRead        ? file.OpenRead(c.name)
+                      : c.op == Op::kReadWrite ? file.OpenReadWrite(c.name)
+                                               : file.Create(c.name);
+    EXPECT_EQ(error, c.error);
+    EXPECT_FALSE(file.is_open());
+    EXPECT_EQ(DescribeFileFailure(), c.why);
   }
   EXPECT_EQ(ReadFile("LOCKED.DAT"), "old");
+  EXPECT_EQ(EntryCount(dir_.path()), 2);
+}
+
+// The same file under two names: case and separators do not matter.
+TEST_F(DosFilesWinTest, SameFileComparesTheFilesNotTheNames) {
+  WriteFile("KSUMMA.CFG", "record");
+  WriteFile("OTHER.CFG", "record");
+  fs::create_directory("SUB");
+  const std::string full = fs::current_path().string() + "\\ksumma.cfg";
+  EXPECT_TRUE(SameFile("KSUMMA.CFG", full));
+  EXPECT_TRUE(SameFile("SUB\\..\\ksumma.cfg", "./KSUMMA.CFG"));
+  EXPECT_FALSE(SameFile("KSUMMA.CFG", "OTHER.CFG"));
+  EXPECT_FALSE(SameFile("KSUMMA.CFG", "MISSING.CFG"));
 }
 
 TEST_F(DosFilesWinTest, NamesTakeDriveLettersEitherSeparatorAndAnyCase) {
