@@ -1,7 +1,6 @@
 // What the file layer does the same over every host's files: exact reads
 // and the buffered CR LF writer.
 #include "dos_files.h"
-
 #include "file_failure.h"
 
 namespace ks {

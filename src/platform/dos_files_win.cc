@@ -241,13 +241,12 @@ int DosFile::Finish() {
   const std::wstring target = FullPath(WideFromUtf8(host_path_));
   const std::wstring written = FullPath(WideFromUtf8(temp_path_));
   const DWORD attributes = GetFileAttributesW(target.c_str());
-  const bool plain_file = attributes != INVALID_FILE_ATTRIBUTES &&
-                          (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
-  const bool done =
-      plain_file ? ReplaceFileW(target.c_str(), written.c_str(), nullptr,
-                                REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-                 : MoveFileExW(written.c_str(), target.c_str(),
-                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  const bool plain_file =
+      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+  const bool done = plain_file ? ReplaceFileW(target.c_str(), written.c_str(), nullptr,
+                                              REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                               : MoveFileExW(written.c_str(), target.c_str(),
+                                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   if (!done) return Fail(static_cast<int>(GetLastError()));
   temp_path_.clear();
   return 0;

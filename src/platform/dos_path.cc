@@ -96,9 +96,9 @@ int ResolveDosPath(std::string_view dos_name, std::string* host_path) {
     const std::string& part = name.parts[i];
     std::optional<std::string> found = FindComponent(path, part, i + 1 == name.parts.size());
     if (!found) {
-      return Unresolved(dos_name, kPathNotFound,
-                        "directory " + JoinPath(path.empty() ? "." : path, part) +
-                            " does not exist");
+      return Unresolved(
+          dos_name, kPathNotFound,
+          "directory " + JoinPath(path.empty() ? "." : path, part) + " does not exist");
     }
     path = JoinPath(path, *found);
   }

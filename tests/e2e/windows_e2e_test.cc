@@ -46,8 +46,7 @@ TEST_F(WindowsE2eTest, KsummaExeWritesTheBulletinsOfTheLinuxBuild) {
   CopyExampleBoard(windows_board);
   const test::ShellRun native = RunIn(linux_board, Quote((NativeBinDir() / "ksumma").string()));
   ASSERT_EQ(native.exit_code, 0) << native.out;
-  const test::ShellRun run =
-      RunIn(windows_board, Program("ksumma"));
+  const test::ShellRun run = RunIn(windows_board, Program("ksumma"));
   EXPECT_EQ(run.exit_code, 0) << run.out << ReadFile(windows_board / "stderr.txt");
   EXPECT_EQ(run.out, "");  // the summary ends on a cleared screen
   for (const char* bulletin : {"BULLETIN.ANS", "BULLETIN.ASC"}) {
@@ -61,8 +60,7 @@ TEST_F(WindowsE2eTest, KsummaExeWritesTheBulletinsOfTheLinuxBuild) {
 TEST_F(WindowsE2eTest, KsummaDrivesIsIgnoredWithANote) {
   CopyExampleBoard(dir_.path() / "bbs");
   const test::ShellRun run =
-      RunIn(dir_.path() / "bbs",
-            "KSUMMA_DRIVES='C=/nowhere' " + Program("ksumma"));
+      RunIn(dir_.path() / "bbs", "KSUMMA_DRIVES='C=/nowhere' " + Program("ksumma"));
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_NE(ReadFile(dir_.path() / "bbs" / "stderr.txt")
                 .find("ksumma.exe: KSUMMA_DRIVES is ignored: Windows has drive letters of its own"),

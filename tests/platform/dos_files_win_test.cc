@@ -43,7 +43,8 @@ TEST_F(DosFilesWinTest, FailedOpensGiveWindowsErrorNumbersAndTheirReasons) {
     int error;
     std::string why;
   } cases[] = {
-      {"MISSING.DAT", Op::kRead, 2, "MISSING.DAT (" + here + "MISSING.DAT): " + WindowsErrorText(2)},
+      {"MISSING.DAT", Op::kRead, 2,
+       "MISSING.DAT (" + here + "MISSING.DAT): " + WindowsErrorText(2)},
       {"NOWHERE\\FILE.DAT", Op::kRead, 3, "NOWHERE\\FILE.DAT: directory NOWHERE does not exist"},
       {"NOWHERE/FILE.DAT", Op::kCreate, 3, "NOWHERE/FILE.DAT: directory NOWHERE does not exist"},
       {"FOLDER", Op::kRead, 5, "FOLDER (" + here + "FOLDER): is a directory"},

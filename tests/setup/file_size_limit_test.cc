@@ -1,5 +1,7 @@
 // ksummcfg against a file-size limit (RLIMIT_FSIZE), which a POSIX host
 // gives: the creation and the save that do not fit.
+#include "file_size_limit.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "console.h"
-#include "file_size_limit.h"
 #include "ksummcfg_main.h"
 #include "setup_test_support.h"
 #include "temp_dir.h"
