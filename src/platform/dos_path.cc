@@ -67,7 +67,7 @@ int Unresolved(std::string_view dos_name, int error, const std::string& why) {
 // (empty).
 int BaseOf(std::string_view dos_name, const DosName& name, std::string* base) {
   if (name.drive == 0) {
-    *base = name.rooted ? "/" : "";
+    base->assign(name.rooted ? 1 : 0, '/');
     return 0;
   }
   const std::string drive = std::string(1, name.drive) + ":";

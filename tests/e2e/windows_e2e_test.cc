@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -29,8 +30,15 @@ void CopyExampleBoard(const fs::path& to) {
   fs::copy(fs::path(KS_SOURCE_DIR) / "examples" / "bbs", to, fs::copy_options::recursive);
 }
 
-test::ShellRun RunIn(const fs::path& dir, const std::string& command) {
-  return test::Shell("cd " + Quote(dir.string()) + " && " + command + " </dev/null 2>stderr.txt");
+// Runs `command` headless in `dir`, its standard error into stderr.txt and
+// its standard input from a pipe that gives `keys` (printf's escapes), or
+// from /dev/null.
+test::ShellRun RunIn(const fs::path& dir, const std::string& command,
+                     const std::string& keys = "") {
+  const std::string input = keys.empty() ? "" : "printf " + Quote(keys) + " | ";
+  const std::string null_input = keys.empty() ? " </dev/null" : "";
+  return test::Shell("cd " + Quote(dir.string()) + " && " + input + command + null_input +
+                     " 2>stderr.txt");
 }
 
 class WindowsE2eTest : public ::testing::Test {
@@ -44,6 +52,9 @@ TEST_F(WindowsE2eTest, KsummaExeWritesTheBulletinsOfTheLinuxBuild) {
   const fs::path windows_board = dir_.path() / "windows";
   CopyExampleBoard(linux_board);
   CopyExampleBoard(windows_board);
+  // Bulletins of an earlier run, which the new ones replace.
+  test::WriteFile(windows_board / "BULLETIN.ANS", "old");
+  test::WriteFile(windows_board / "bulletin.asc", "old");
   const test::ShellRun native = RunIn(linux_board, Quote((NativeBinDir() / "ksumma").string()));
   ASSERT_EQ(native.exit_code, 0) << native.out;
   const test::ShellRun run = RunIn(windows_board, Program("ksumma"));
@@ -54,6 +65,28 @@ TEST_F(WindowsE2eTest, KsummaExeWritesTheBulletinsOfTheLinuxBuild) {
     const std::string expected = ReadFile(linux_board / bulletin);
     EXPECT_GT(expected.size(), 1000u);
     EXPECT_EQ(ReadFile(windows_board / bulletin), expected);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(windows_board), {}), 5);  // and stderr.txt
+}
+
+// Headless, the keys are the bytes of standard input; input that ends
+// before the save is Ctrl+Break, and nothing is saved.
+TEST_F(WindowsE2eTest, KsummcfgExeTakesKeysFromAPipe) {
+  const std::string edit = "\\0P\\rPipe SysOp\\r\\0H\\r";  // Down Enter, name, Up Enter
+  const struct {
+    std::string keys;
+    int exit_code;
+    std::string record;
+  } cases[] = {
+      {edit + "y", 0, test::RecordImage({test::kNewIdText, "Pipe SysOp", "", "", "", ""})},
+      {edit, 255, test::NewFileImage()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.exit_code);
+    test::ScopedTempDir dir;
+    const test::ShellRun run = RunIn(dir.path(), Program("ksummcfg"), c.keys);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.out << ReadFile(dir.path() / "stderr.txt");
+    EXPECT_EQ(ReadFile(dir.path() / "KSUMMA.CFG"), c.record);
   }
 }
 
