@@ -1,5 +1,7 @@
 // The real terminal: an ncurses presenter of the screen model and a decoder
 // of terminal keys into DOS keys. This is the only part that uses curses.
+// On Windows the console (win_console.cc) gives the terminal's first five
+// functions; the rest serve the POSIX run only.
 #pragma once
 
 #include <string>

@@ -129,7 +129,8 @@ TEST_F(FaultsE2eTest, AnInjectedFailureLeavesTheOldBulletins) {
       {"write", "ENOSPC", 101, "No space left on device"},
       {"write", "EIO", 29, "Input/output error"},
       {"fsync", "EIO", 29, "Input/output error"},
-      {"rename", "EROFS", 5, "Read-only file system"},
+      // The C library makes rename() renameat on aarch64, and so does qemu.
+      {"rename,renameat,renameat2", "EROFS", 5, "Read-only file system"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.call) + " " + c.error);
