@@ -303,8 +303,9 @@ TEST_F(FaultsE2eTest, StopSignalsEndAWaitOnAFifoAndAFifoBulletinIsRefused) {
   const auto run = Start("ksumma");
   EXPECT_EQ(run->Wait(20s), 5);
   EXPECT_EQ(fs::status(dir() / "BULL.FIFO").type(), fs::file_type::fifo);
-  EXPECT_NE(run->Output().find("(" + (dir() / "BULL.FIFO").string() + "): is a FIFO\n"),
-            std::string::npos)
+  EXPECT_NE(
+      run->Output().find(std::string("(") + (dir() / "BULL.FIFO").string() + "): is a FIFO\n"),
+      std::string::npos)
       << run->Output();
 }
 

@@ -105,7 +105,6 @@ test::PaneSetup KsummcfgPane(const fs::path& dir) {
   test::PaneSetup setup;
   setup.dir = dir;
   setup.command = Program("ksummcfg");
-  setup.environment = "WINEDEBUG=-all";
   return setup;
 }
 

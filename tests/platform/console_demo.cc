@@ -49,7 +49,8 @@ void Demo(int, char**) {
       continue;
     }
     last = key;
-    ks::Write(std::string_view(" " + std::to_string(key)));
+    ks::Write(" ");
+    ks::Write(std::to_string(key));
     if (key == 27) break;
     if (key == 'h') {  // hide the cursor
       ks::Registers regs;
