@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build test test-release test-aarch64 demo install clean
+.PHONY: all deps build test test-release test-aarch64 windows test-windows demo install clean
 
 all: build
 
@@ -14,8 +14,9 @@ build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The test of the Windows programs (label windows) runs in test-windows.
 test: build
-	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) -LE windows
 
 # The suite on the Release build with warnings as errors, in build-release/.
 test-release:
@@ -28,6 +29,22 @@ test-aarch64:
 	cmake -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DKSUMMA_WERROR=ON
 	cmake --build build-aarch64 -j $(JOBS)
 	cd build-aarch64 && ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+# ksumma.exe and ksummcfg.exe cross-built with mingw-w64, static, in
+# build-windows/bin (installs mingw-w64 and Wine when missing).
+windows:
+	./scripts/install-deps windows
+	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DKSUMMA_WERROR=ON
+	cmake --build build-windows -j $(JOBS)
+
+# The Windows build's unit and program tests under Wine, then the Linux
+# build's end-to-end test of the .exe files (headless, and in a tmux pane,
+# where Wine gives a console).
+test-windows: windows build
+	cd build-windows && ctest --output-on-failure --no-tests=error -j $(JOBS)
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DKSUMMA_WINDOWS_PROGRAMS=$(abspath build-windows)/emulated
+	cmake --build $(BUILD) -j $(JOBS) --target windows_e2e_tests
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) -L windows
 
 demo: build
 	./scripts/demo $(BUILD)/bin/ksumma

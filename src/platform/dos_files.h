@@ -1,4 +1,6 @@
-// DOS files on a Linux host (names as dos_path.h reads them).
+// DOS files on the host (names as dos_path.h reads them). The same
+// interface on Windows (dos_files_win.cc), where the read-only attribute and
+// the error numbers are the system's own; what follows is the POSIX side.
 //
 // The DOS read-only attribute is a file without its owner-write bit: opening
 // it for writing is refused with 5, also for root. Every operation returns 0
@@ -72,7 +74,9 @@ class DosFile {
 
  private:
   int Open(std::string_view dos_name, int flags);
-  int Fail(int errno_value);  // notes the failure, returns its DOS number
+  // Notes a failure (an errno value; on Windows its error code) and
+  // returns its DOS number.
+  int Fail(int system_error);
   int OpenDeviceInPlace();
   int CheckReplaceable(const struct stat& st, bool link);
   int BeginReplacement(const struct stat* old);

@@ -6,18 +6,13 @@
 // so nothing is saved and a script never hangs.
 #include "stdin_keys.h"
 
-#include <errno.h>
-#include <poll.h>
-#include <unistd.h>
-
 #include <string>
 
 #include "cp437.h"
+#include "stdin_bytes.h"
 
 namespace ks {
 namespace {
-
-constexpr int kPollMs = 100;  // how soon a pending break is noticed while waiting
 
 // The length of a UTF-8 sequence from its first byte, 0 when it cannot start one.
 int SequenceLength(unsigned char lead) {
@@ -31,7 +26,7 @@ class StdinKeys final : public KeySource {
  public:
   int ReadKey() override {
     for (;;) {
-      const int byte = NextByte();
+      const int byte = NextStdinByte();
       if (byte < 0) return kNoKey;
       const int key = Decode(static_cast<unsigned char>(byte));
       if (key >= 0) return key;
@@ -45,23 +40,6 @@ class StdinKeys final : public KeySource {
   }
 
  private:
-  // The next byte of input, or -1 when a break or stop is pending or the
-  // input has ended (which presses Ctrl+Break).
-  int NextByte() {
-    for (;;) {
-      if (BreakPending()) return -1;
-      pollfd fd{STDIN_FILENO, POLLIN, 0};
-      const int ready = poll(&fd, 1, kPollMs);
-      if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
-      unsigned char byte = 0;
-      const ssize_t got = ready < 0 ? -1 : read(STDIN_FILENO, &byte, 1);
-      if (got == 1) return byte;
-      if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-      RequestBreak();
-      return -1;
-    }
-  }
-
   // The key a byte completes, or -1 when it completes none yet.
   int Decode(unsigned char byte) {
     if (scan_code_next_) {

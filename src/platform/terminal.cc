@@ -8,6 +8,7 @@
 #include "terminal.h"
 
 #include <errno.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -404,6 +405,8 @@ void Terminal::Flush() {
 }
 
 }  // namespace
+
+bool LocaleIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
 bool StartTerminal(std::string* why_not) { return TheTerminal().Start(why_not); }
 void StopTerminal() { TheTerminal().Stop(); }

@@ -1,5 +1,7 @@
 // The real terminal: an ncurses presenter of the screen model and a decoder
 // of terminal keys into DOS keys. This is the only part that uses curses.
+// On Windows the console (win_console.cc) gives the terminal's first five
+// functions; the rest serve the POSIX run only.
 #pragma once
 
 #include <string>
@@ -21,6 +23,9 @@ KeySource& TerminalKeySource();
 // A terminal type this system knows that can place the cursor, to name in
 // a message; empty when it knows none.
 std::string WorkingTerminalType();
+
+// Whether the current locale's characters are UTF-8, so the glyphs can be shown.
+bool LocaleIsUtf8();
 
 // Remembers the terminal's modes as the shell left them; called before
 // StartTerminal.

@@ -1,11 +1,9 @@
 #include "load_config.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <string>
 
 #include "config_file.h"
+#include "config_trust.h"
 #include "console.h"
 #include "dos_files.h"
 #include "file_failure.h"
@@ -62,17 +60,7 @@ void SayWhyConfigIsRefused(std::string_view reason) {
 }
 
 void RefuseUntrustedConfig() {
-  std::string host;
-  struct stat st;
-  if (geteuid() != 0 || ResolveDosPath(kConfigFileName, &host) != 0 ||
-      stat(host.c_str(), &st) != 0) {
-    return;
-  }
-  std::string fault;
-  if (st.st_uid != 0) fault = "owned by uid " + std::to_string(st.st_uid);
-  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-    fault += (fault.empty() ? "" : " and ") + std::string("writable by group or others");
-  }
+  const std::string fault = UntrustedConfigFault(kConfigFileName);
   if (fault.empty()) return;
   SayWhyConfigIsRefused(fault + "; run as root, it must be root's and writable by no one else");
   ClrScr();

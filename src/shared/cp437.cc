@@ -1,9 +1,6 @@
 #include "cp437.h"
 
-#include <langinfo.h>
-
 #include <array>
-#include <cstring>
 #include <utility>
 
 namespace ks {
@@ -97,7 +94,5 @@ char Cp437ToAscii(std::uint8_t byte) {
   if (byte == 0xFE) return '#';
   return '?';
 }
-
-bool LocaleIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
 }  // namespace ks

@@ -12,7 +12,5 @@ int UnicodeToCp437(char32_t c);
 // A printable ASCII character that looks like the byte's glyph ('-', '|',
 // '+' for lines, '#' for blocks, letters without accents, '?' for the rest).
 char Cp437ToAscii(std::uint8_t byte);
-// Whether the current locale's characters are UTF-8, so the glyphs can be shown.
-bool LocaleIsUtf8();
 
 }  // namespace ks

@@ -123,7 +123,7 @@ TEST_F(FaultsE2eTest, AnInjectedFailureLeavesTheOldBulletins) {
       {"write", "ENOSPC", 101, "No space left on device"},
       {"write", "EIO", 29, "Input/output error"},
       {"fsync", "EIO", 29, "Input/output error"},
-      // All three: the emulator of a cross build renames with renameat.
+      // The C library makes rename() renameat on aarch64, and so does qemu.
       {"rename,renameat,renameat2", "EROFS", 5, "Read-only file system"},
   };
   for (const Case& c : cases) {

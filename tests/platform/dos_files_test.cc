@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "drive_map.h"
 #include "file_failure.h"
 #include "file_size_limit.h"
 #include "temp_dir.h"

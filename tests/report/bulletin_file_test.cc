@@ -8,6 +8,7 @@
 #include "ansi_bulletin.h"
 #include "ascii_bulletin.h"
 #include "bulletin_test_support.h"
+#include "host_platform.h"
 #include "temp_dir.h"
 #include "test_host.h"
 
@@ -51,6 +52,8 @@ TEST(BulletinFileTest, EitherWriterStopsWithTheRunTimeErrorAndLeavesTheOldFile) 
   const test::TestHost host;
   for (const auto& writer : writers) {
     for (const auto& c : failures) {
+      // A full disk is forced through /dev/full, which only a POSIX host has.
+      if (!test::kPosixHost && std::string(c.file) == "/dev/full") continue;
       SCOPED_TRACE(std::string(writer.name) + " " + c.file);
       test::ScopedTempDir scratch;
       c.prepare();

@@ -1,12 +1,8 @@
 #include "caller_log.h"
 
 #include <gtest/gtest.h>
-#include <pthread.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -260,66 +256,6 @@ TEST_F(CallerLogTest, AfterTheWrapTheShorterNumberLeavesTheLongerOnesTail) {
   EXPECT_EQ(CurrentScreen().At(28, 14).attr, 15);
   EXPECT_EQ(CurrentScreen().cursor_col, 55);
   EXPECT_EQ(TextAttr(), 11);
-}
-
-TEST_F(CallerLogTest, AReadErrorStopsWithTheRunTimeErrorReport) {
-  const test::Outcome outcome = test::RunInProcess([](int, char**) {
-    DosFile log;
-    CheckIo(log.OpenRead("/proc/self/mem"));  // reading its first page fails with EIO
-    CallStats stats;
-    ScanCallerLog(log, stats);
-  });
-  EXPECT_EQ(outcome.exit_code, 30);
-  ASSERT_TRUE(outcome.run_error.has_value());
-  EXPECT_EQ(outcome.run_error->substr(0, 21), "Runtime error 030 at ");
-}
-
-void RequestBreakOnSignal(int) { RequestBreak(); }
-
-// The log comes through a pipe; Ctrl+Break arrives as SIGINT once the
-// first sixth of it is in. The scan must stop and leave the rest unread.
-TEST_F(CallerLogTest, CtrlBreakIsNoticedWhileTheLogIsRead) {
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  struct sigaction on_int = {}, old_int = {}, ignore = {}, old_pipe = {};
-  on_int.sa_handler = RequestBreakOnSignal;
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGINT, &on_int, &old_int);
-  sigaction(SIGPIPE, &ignore, &old_pipe);
-  const std::string part = Repeat("Call Number\r\n", 10000);
-  const pthread_t scanner = pthread_self();
-  std::size_t sent = 0;
-  std::thread writer([&] {
-    for (int i = 0; i < 6 && sent == i * part.size(); ++i) {
-      for (std::size_t done = 0; done < part.size();) {
-        const ssize_t n = write(fds[1], part.data() + done, part.size() - done);
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-        sent += static_cast<std::size_t>(n);
-      }
-      if (i == 0) pthread_kill(scanner, SIGINT);
-    }
-    close(fds[1]);  // a scan that missed the break reads to the end
-  });
-  DosFile log;
-  ASSERT_EQ(log.OpenRead("/proc/self/fd/" + std::to_string(fds[0])), 0);
-  close(fds[0]);
-  int exit_code = -1;
-  try {
-    CallStats stats;
-    ScanCallerLog(log, stats);
-  } catch (const ProgramExit& e) {
-    exit_code = e.code;
-  }
-  log.Close();  // the writer now fails with EPIPE
-  writer.join();
-  sigaction(SIGINT, &old_int, nullptr);
-  sigaction(SIGPIPE, &old_pipe, nullptr);
-
-  EXPECT_EQ(exit_code, 255);
-  EXPECT_LT(sent, 6 * part.size());
-  EXPECT_EQ(test::RowText(14).substr(0, 2), "^C");
-  EXPECT_EQ(CurrentScreen().cursor_row, 15);
 }
 
 }  // namespace

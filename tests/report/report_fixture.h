@@ -11,6 +11,7 @@
 
 #include "config_record.h"
 #include "console.h"
+#include "environment.h"
 #include "ksumma_main.h"
 #include "program.h"
 #include "record_image.h"
@@ -49,7 +50,7 @@ inline int Occurrences(std::string_view text, std::string_view piece) {
 // starts afresh); the fixture owns only the folder.
 class KsummaFixture : public ::testing::Test {
  protected:
-  KsummaFixture() { unsetenv("KSUMMA_DRIVES"); }
+  KsummaFixture() { test::UnsetEnv("KSUMMA_DRIVES"); }
 
   void WriteConfig(const ConfigFields& fields = {}) {
     WriteFile(dir_.path() / "KSUMMA.CFG", ConfigBytes(fields));

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "environment.h"
+#include "host_platform.h"
 #include "report_credits.h"
 #include "report_fixture.h"
 
@@ -223,8 +225,10 @@ TEST_F(SummaryTest, ALongLogPathContinuesOnTheNextRowOfTheWindow) {
        {"Accessing NODES\\NODE0001\\LOGS123456\\CALLERS.LOG.", ".", "Log Found! * Processing..."}},
       {"C:", "DRIVE_C", {"Accessing C:\\CALLERS.LOG..", "Log Found! * Processing..."}},
   };
-  setenv("KSUMMA_DRIVES", ("C=" + (dir_.path() / "DRIVE_C").string()).c_str(), 1);
+  test::SetEnv("KSUMMA_DRIVES", "C=" + (dir_.path() / "DRIVE_C").string());
   for (const Case& c : cases) {
+    // Drive letters of the system's own cannot be mapped to a folder here.
+    if (!test::kPosixHost && std::string(c.log_dir) == "C:") continue;
     SCOPED_TRACE(c.log_dir);
     ConfigFields config;
     config.LogDir = c.log_dir;
@@ -239,7 +243,7 @@ TEST_F(SummaryTest, ALongLogPathContinuesOnTheNextRowOfTheWindow) {
               c.first_rows);
     EXPECT_EQ(host.transcript[n], "There's been 1 Calls to the System...");
   }
-  unsetenv("KSUMMA_DRIVES");
+  test::UnsetEnv("KSUMMA_DRIVES");
 }
 
 TEST_F(SummaryTest, ALogThatGoesAwayDuringTheSummaryAbortsIt) {
@@ -251,6 +255,8 @@ TEST_F(SummaryTest, ALogThatGoesAwayDuringTheSummaryAbortsIt) {
       {"made read-only", [](const fs::path& log) { test::MakeReadOnly(log); }},
   };
   for (const Case& c : cases) {
+    // Windows removes a file that is open only once it is closed.
+    if (!test::kPosixHost && std::string(c.what) == "removed") continue;
     SCOPED_TRACE(c.what);
     test::ScopedTempDir dir;
     test::WriteFile("KSUMMA.CFG", test::ConfigBytes({}));

@@ -5,10 +5,11 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console.h"
-#include "file_size_limit.h"
 #include "record_image.h"
+#include "setup_test_support.h"
 #include "temp_dir.h"
 #include "test_host.h"
 
@@ -18,23 +19,6 @@ namespace {
 using test::ReadFile;
 using test::RowText;
 using test::WriteFile;
-
-constexpr int kEsc = 27;
-
-// Whether `line` is `prefix` followed by a location "SSSS:OOOO." in
-// upper-case hexadecimal.
-bool IsReport(const std::string& line, const std::string& prefix) {
-  if (line.size() != prefix.size() + 10 || line.compare(0, prefix.size(), prefix) != 0) {
-    return false;
-  }
-  const std::string location = line.substr(prefix.size());
-  for (int i : {0, 1, 2, 3, 5, 6, 7, 8}) {
-    if (std::string_view("0123456789ABCDEF").find(location[i]) == std::string_view::npos) {
-      return false;
-    }
-  }
-  return location[4] == ':' && location[9] == '.';
-}
 
 class StartupTest : public ::testing::Test {
  protected:
@@ -61,7 +45,12 @@ TEST_F(StartupTest, AcceptsAnyExistingRecordUnchanged) {
   host_.Keys({13});  // entry 1: quit
   EXPECT_EQ(test::RunInProcess(KsummcfgMain).exit_code, 0);
   EXPECT_EQ(ReadFile("ksumma.cfg"), image);
-  EXPECT_FALSE(std::filesystem::exists("KSUMMA.CFG"));
+  // No second file beside it, also where names are case-insensitive.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"ksumma.cfg"});
   EXPECT_EQ(RowText(1), "Thanks for Using KSUMMA' Configuration Utility!");
 }
 
@@ -92,25 +81,6 @@ TEST_F(StartupTest, FailedFileOperationsStopWithTheirErrorNumber) {
     EXPECT_EQ(ReadFile("KSUMMA.CFG"), image);
     EXPECT_EQ(host.key_reads(), 0);  // stopped before the frame
     EXPECT_TRUE(host.waits().empty());
-  }
-}
-
-// A creation that does not fit leaves no file behind, not even an empty one
-// that every later run would refuse.
-TEST_F(StartupTest, AFailedCreationLeavesNoFile) {
-  for (const rlim_t fits : {rlim_t{0}, rlim_t{1535}}) {
-    SCOPED_TRACE(fits);
-    test::TestHost host;
-    host.Keys({kEsc});
-    test::Outcome outcome;
-    {
-      const test::FileSizeLimit limit(fits);
-      outcome = test::RunInProcess(KsummcfgMain);
-    }
-    EXPECT_EQ(outcome.exit_code, 101);
-    ASSERT_TRUE(outcome.run_error);
-    EXPECT_TRUE(IsReport(*outcome.run_error, "Runtime error 101 at ")) << *outcome.run_error;
-    EXPECT_TRUE(std::filesystem::is_empty("."));
   }
 }
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "console.h"
-#include "file_size_limit.h"
 #include "ksummcfg_main.h"
 #include "record_image.h"
+#include "setup_test_support.h"
 #include "temp_dir.h"
 #include "test_host.h"
 #include "text_helpers.h"
@@ -21,42 +21,6 @@ namespace {
 using test::ReadFile;
 using test::RowText;
 using test::WriteFile;
-
-const std::vector<int> kDown = {0, 80};
-const std::vector<int> kUp = {0, 72};
-constexpr int kEnter = 13;
-constexpr int kEsc = 27;
-constexpr unsigned long long kFrameMs = 2650, kTuneMs = 1847, kClosingMs = 1500;
-
-// Keys built from pieces: key lists, single keys and typed text.
-struct KeyScript {
-  std::vector<int> keys;
-  KeyScript& operator<<(const std::vector<int>& more) {
-    keys.insert(keys.end(), more.begin(), more.end());
-    return *this;
-  }
-  KeyScript& operator<<(int key) { return *this << std::vector<int>{key}; }
-  KeyScript& operator<<(const char* text) {
-    for (const char* p = text; *p != '\0'; ++p) *this << static_cast<unsigned char>(*p);
-    return *this;
-  }
-};
-
-// Down to menu entry `entry` from entry 1, and Enter.
-KeyScript Open(int entry) {
-  KeyScript script;
-  for (int i = 1; i < entry; ++i) script << kDown;
-  return script << kEnter;
-}
-
-// One field set per slot, and bytes past the lengths that must survive.
-std::string StartImage() {
-  std::string image =
-      test::RecordImage({"Id", "Sys Op 1", "Bbs 2", "C:\\DIR3", "C:\\ANSI.4", "C:\\ASCII.5"});
-  image[256 + 100] = 'S';
-  image[1535] = 'E';
-  return image + "TAIL";
-}
 
 class MenuLoopTest : public ::testing::Test {
  protected:
@@ -286,35 +250,6 @@ TEST_F(MenuLoopTest, PromptAsksOnRowTwentyThreeAndBreakSavesNothing) {
   EXPECT_EQ(CurrentScreen().At(21, 23), (Cell{0xB1, 0x07}));
   EXPECT_EQ(ReadFile("KSUMMA.CFG"), StartImage());
   EXPECT_TRUE(host_.tones().empty());
-}
-
-// A save that does not fit stops before the tune and leaves the file as it
-// was, with no new file beside it, however much of the new one fitted.
-TEST_F(MenuLoopTest, FailedSaveStopsBeforeTheTuneAndLeavesTheFile) {
-  const std::string image = StartImage();
-  KeyScript script = Open(2);
-  script << "Bo" << kEnter << kEsc << 'y';
-  for (const rlim_t fits : {rlim_t{0}, rlim_t{1000}, rlim_t{1537}}) {
-    SCOPED_TRACE(fits);
-    test::TestHost host;
-    WriteFile("KSUMMA.CFG", image);
-    for (int key : script.keys) host.Keys({key});
-    test::Outcome outcome;
-    {
-      const test::FileSizeLimit limit(fits);
-      outcome = test::RunInProcess(KsummcfgMain);
-    }
-    EXPECT_EQ(outcome.exit_code, 101);
-    ASSERT_TRUE(outcome.run_error);
-    EXPECT_EQ(outcome.run_error->substr(0, 18), "Runtime error 101 ");
-    EXPECT_TRUE(host.tones().empty());
-    EXPECT_EQ(host.elapsed_ms(), kFrameMs);
-    EXPECT_EQ(ReadFile("KSUMMA.CFG"), image);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
-    ASSERT_EQ(outcome.why.size(), 1u);
-    EXPECT_EQ(outcome.why[0], "run-time error 101: KSUMMA.CFG (" +
-                                  (dir_.path() / "KSUMMA.CFG").string() + "): File too large");
-  }
 }
 
 }  // namespace

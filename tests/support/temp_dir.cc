@@ -1,8 +1,7 @@
 #include "temp_dir.h"
 
-#include <stdlib.h>
-
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -10,10 +9,15 @@ namespace ks::test {
 
 namespace fs = std::filesystem;
 
+// A new directory of a random name, made only if no other has that name.
 ScopedTempDir::ScopedTempDir() {
-  std::string pattern = (fs::temp_directory_path() / "ksumma-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  std::random_device random;
+  for (int attempt = 0; path_.empty(); ++attempt) {
+    if (attempt == 100) throw std::runtime_error("cannot make a temporary directory");
+    const fs::path candidate =
+        fs::temp_directory_path() / ("ksumma-test-" + std::to_string(random()));
+    if (fs::create_directory(candidate)) path_ = candidate;
+  }
   previous_ = fs::current_path();
   fs::current_path(path_);
 }

@@ -1,0 +1,311 @@
+// DOS files on Windows. The read-only attribute is the file attribute, and
+// error numbers are Windows' own, which are DOS's, but for a full disk (101)
+// and end of file (100). A file that replaces another is written to a new
+// file in the same directory, flushed to the disk and put in the old one's
+// place with ReplaceFileW (which keeps its attributes and security), or
+// MoveFileExW where there is none or a link stands at the name; a device
+// (NUL, COM1) is written in place, a pipe or directory refused with 5.
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include "dos_files.h"
+#include "file_failure.h"
+#include "win_text.h"
+
+namespace ks {
+namespace {
+
+constexpr int kGeneralFailure = 31;
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr DWORD kMaxTransfer = 0x40000000;
+constexpr char kReadOnly[] = "marked read-only (the file's read-only attribute)";
+
+// The DOS error number of a Windows error code; never 0.
+int DosError(DWORD error) {
+  switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return kDiskFull;
+    case ERROR_HANDLE_EOF:
+      return kReadPastEnd;
+    case ERROR_UNABLE_TO_REMOVE_REPLACED:
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
+      return kAccessDenied;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_DIRECTORY:
+      return kPathNotFound;  // as DOS answers for a name it cannot hold
+    default:
+      return error > 0 && error < 100 ? static_cast<int>(error) : kGeneralFailure;
+  }
+}
+
+HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
+
+// What stands at a path, links followed, looked at without opening it for
+// reading or writing.
+struct Probe {
+  DWORD error = 0;  // 0 when something is there
+  DWORD type = FILE_TYPE_UNKNOWN;
+  BY_HANDLE_FILE_INFORMATION info{};
+};
+
+Probe ProbePath(const std::wstring& path) {
+  Probe probe;
+  HANDLE handle = CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    probe.error = GetLastError();
+    return probe;
+  }
+  probe.type = GetFileType(handle);
+  if (probe.type == FILE_TYPE_DISK && !GetFileInformationByHandle(handle, &probe.info)) {
+    probe.error = GetLastError();
+  }
+  CloseHandle(handle);
+  return probe;
+}
+
+bool IsDirectory(const Probe& probe) {
+  return probe.type == FILE_TYPE_DISK &&
+         (probe.info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool IsReadOnly(const Probe& probe) {
+  return probe.type == FILE_TYPE_DISK &&
+         (probe.info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+// The directory part of a path with its separator, empty for none.
+std::wstring DirectoryOf(const std::wstring& path) {
+  const std::size_t end = path.find_last_of(L"\\/:");
+  return end == std::wstring::npos ? std::wstring() : path.substr(0, end + 1);
+}
+
+// The full path of a name; ReplaceFileW needs one (Wine's refuses a relative one).
+std::wstring FullPath(const std::wstring& path) {
+  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return path;
+  std::wstring full(size, L'\0');
+  full.resize(GetFullPathNameW(path.c_str(), size, full.data(), nullptr));
+  return full;
+}
+
+// A new file beside `path` that no one else has opened; its handle, or
+// INVALID_HANDLE_VALUE with the last error set.
+HANDLE MakeNewFile(const std::wstring& path, std::wstring* new_path) {
+  static unsigned serial = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    *new_path = DirectoryOf(path) + L".ks-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                std::to_wstring(serial++) + L".new";
+    HANDLE handle = CreateFileW(new_path->c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return handle;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+bool SameFile(std::string_view dos_name, std::string_view other_dos_name) {
+  std::string path, other_path;
+  if (ResolveDosPath(dos_name, &path) != 0 || ResolveDosPath(other_dos_name, &other_path) != 0) {
+    return false;
+  }
+  const Probe one = ProbePath(WideFromUtf8(path));
+  const Probe other = ProbePath(WideFromUtf8(other_path));
+  return one.error == 0 && other.error == 0 && one.type == FILE_TYPE_DISK &&
+         other.type == FILE_TYPE_DISK &&
+         one.info.dwVolumeSerialNumber == other.info.dwVolumeSerialNumber &&
+         one.info.nFileIndexHigh == other.info.nFileIndexHigh &&
+         one.info.nFileIndexLow == other.info.nFileIndexLow;
+}
+
+DosFile::~DosFile() {
+  if (fd_ >= 0) _close(fd_);
+  Abandon();
+}
+
+int DosFile::Fail(int system_error) {
+  const auto error = static_cast<DWORD>(system_error);
+  NoteFileFailure(dos_name_, host_path_, WindowsErrorText(error));
+  return DosError(error);
+}
+
+// `flags` is O_RDONLY or O_RDWR. A directory, and a read-only file opened
+// for writing, are refused with 5 before anything is opened.
+int DosFile::Open(std::string_view dos_name, int flags) {
+  if (is_open()) Close();
+  dos_name_ = dos_name;
+  if (int error = ResolveDosPath(dos_name, &host_path_)) return error;
+  const std::wstring path = WideFromUtf8(host_path_);
+  const bool for_writing = flags != O_RDONLY;
+  const Probe probe = ProbePath(path);
+  const char* refusal = IsDirectory(probe)                 ? "is a directory"
+                        : for_writing && IsReadOnly(probe) ? kReadOnly
+                                                           : nullptr;
+  if (refusal != nullptr) {
+    NoteFileFailure(dos_name_, host_path_, refusal);
+    return kAccessDenied;
+  }
+  const DWORD access = for_writing ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+  HANDLE handle = CreateFileW(path.c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return Fail(static_cast<int>(GetLastError()));
+  fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(handle), for_writing ? _O_RDWR : _O_RDONLY);
+  if (fd_ < 0) {
+    CloseHandle(handle);
+    NoteFileFailure(dos_name_, host_path_, "no file descriptor is free");
+    return kTooManyOpenFiles;
+  }
+  return 0;
+}
+
+int DosFile::OpenRead(std::string_view dos_name) { return Open(dos_name, O_RDONLY); }
+
+int DosFile::OpenReadWrite(std::string_view dos_name) { return Open(dos_name, O_RDWR); }
+
+// The old file is looked at, and opened for writing only to learn whether
+// this account may; a character device is written in place.
+int DosFile::Create(std::string_view dos_name) {
+  if (is_open()) Close();
+  dos_name_ = dos_name;
+  if (int error = ResolveDosPath(dos_name, &host_path_)) return error;
+  const std::wstring path = WideFromUtf8(host_path_);
+  const Probe probe = ProbePath(path);
+  if (probe.error != 0 && probe.error != ERROR_FILE_NOT_FOUND) {
+    return Fail(static_cast<int>(probe.error));
+  }
+  if (probe.error == 0) {
+    if (probe.type == FILE_TYPE_CHAR) return OpenDeviceInPlace();
+    const char* refusal = probe.type != FILE_TYPE_DISK ? "is a pipe"
+                          : IsDirectory(probe)         ? "is a directory"
+                          : IsReadOnly(probe)          ? kReadOnly
+                                                       : nullptr;
+    if (refusal != nullptr) {
+      NoteFileFailure(dos_name_, host_path_, refusal);
+      return kAccessDenied;
+    }
+    HANDLE old = CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (old == INVALID_HANDLE_VALUE) return Fail(static_cast<int>(GetLastError()));
+    CloseHandle(old);
+  }
+  std::wstring new_path;
+  HANDLE handle = MakeNewFile(path, &new_path);
+  if (handle == INVALID_HANDLE_VALUE) return Fail(static_cast<int>(GetLastError()));
+  temp_path_ = Utf8FromWide(new_path);
+  fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR);
+  if (fd_ < 0) {
+    CloseHandle(handle);
+    Abandon();
+    NoteFileFailure(dos_name_, host_path_, "no file descriptor is free");
+    return kTooManyOpenFiles;
+  }
+  return 0;
+}
+
+int DosFile::OpenDeviceInPlace() {
+  HANDLE handle = CreateFileW(WideFromUtf8(host_path_).c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return Fail(static_cast<int>(GetLastError()));
+  fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY);
+  if (fd_ < 0) {
+    CloseHandle(handle);
+    return kTooManyOpenFiles;
+  }
+  return 0;
+}
+
+int DosFile::Close() {
+  if (!is_open()) return kFileNotOpen;
+  // A replacement that missed a write is never put in the old file's place.
+  int error = write_error_;
+  write_error_ = 0;
+  if (error == 0 && !temp_path_.empty() && !FlushFileBuffers(HandleOf(fd_))) {
+    error = Fail(static_cast<int>(GetLastError()));
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  if (_close(fd) != 0 && error == 0) error = Fail(static_cast<int>(GetLastError()));
+  if (temp_path_.empty()) return error;
+  if (error == 0) error = Finish();
+  Abandon();
+  return error;
+}
+
+int DosFile::Finish() {
+  const std::wstring target = FullPath(WideFromUtf8(host_path_));
+  const std::wstring written = FullPath(WideFromUtf8(temp_path_));
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  const bool plain_file =
+      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+  const bool done = plain_file ? ReplaceFileW(target.c_str(), written.c_str(), nullptr,
+                                              REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                               : MoveFileExW(written.c_str(), target.c_str(),
+                                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!done) return Fail(static_cast<int>(GetLastError()));
+  temp_path_.clear();
+  return 0;
+}
+
+void DosFile::Abandon() {
+  if (!temp_path_.empty()) DeleteFileW(WideFromUtf8(temp_path_).c_str());
+  temp_path_.clear();
+}
+
+int DosFile::Seek(std::uint64_t offset) {
+  if (!is_open()) return kFileNotOpen;
+  LARGE_INTEGER to;
+  to.QuadPart = static_cast<LONGLONG>(offset);
+  if (!SetFilePointerEx(HandleOf(fd_), to, nullptr, FILE_BEGIN)) {
+    return Fail(static_cast<int>(GetLastError()));
+  }
+  return 0;
+}
+
+int DosFile::Size(std::uint64_t* size) {
+  if (!is_open()) return kFileNotOpen;
+  LARGE_INTEGER bytes;
+  if (!GetFileSizeEx(HandleOf(fd_), &bytes)) return Fail(static_cast<int>(GetLastError()));
+  *size = static_cast<std::uint64_t>(bytes.QuadPart);
+  return 0;
+}
+
+// A pipe whose writer has gone is at its end.
+int DosFile::Read(void* buffer, std::size_t size, std::size_t* got) {
+  *got = 0;
+  if (!is_open()) return kFileNotOpen;
+  DWORD n = 0;
+  const DWORD want = size > kMaxTransfer ? kMaxTransfer : static_cast<DWORD>(size);
+  if (!ReadFile(HandleOf(fd_), buffer, want, &n, nullptr)) {
+    const DWORD error = GetLastError();
+    if (error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF) {
+      return Fail(static_cast<int>(error));
+    }
+  }
+  *got = n;
+  return 0;
+}
+
+int DosFile::WriteAll(const void* buffer, std::size_t size) {
+  if (!is_open()) return kFileNotOpen;
+  const auto* bytes = static_cast<const char*>(buffer);
+  while (size > 0) {
+    const DWORD want = size > kMaxTransfer ? kMaxTransfer : static_cast<DWORD>(size);
+    DWORD n = 0;
+    const bool wrote = WriteFile(HandleOf(fd_), bytes, want, &n, nullptr);
+    if (!wrote || n == 0) {
+      write_error_ = Fail(static_cast<int>(wrote ? ERROR_DISK_FULL : GetLastError()));
+      return write_error_;
+    }
+    bytes += n;
+    size -= n;
+  }
+  return 0;
+}
+
+}  // namespace ks

@@ -1,0 +1,68 @@
+#include "dos_name.h"
+
+namespace ks {
+namespace {
+
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool HasDrive(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' && FoldCase(name[0]) >= 'A' && FoldCase(name[0]) <= 'Z';
+}
+
+std::vector<std::string_view> SplitComponents(std::string_view path) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || IsSeparator(path[i])) {
+      if (i > start) parts.push_back(path.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return parts;
+}
+
+}  // namespace
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+  }
+  return true;
+}
+
+int SplitDosName(std::string_view dos_name, DosName* name, std::string* why) {
+  std::string_view rest = dos_name.substr(0, kMaxNameLength);
+  *name = DosName{};
+  if (rest.empty()) {
+    *why = "the name is empty";
+    return kFileNotFound;
+  }
+  if (HasDrive(rest)) {
+    name->drive = FoldCase(rest[0]);
+    rest.remove_prefix(2);
+  }
+  name->rooted = !rest.empty() && IsSeparator(rest[0]);
+  for (std::string_view part : SplitComponents(rest)) {
+    std::vector<std::string>& parts = name->parts;
+    if (part == ".") continue;
+    if (part != "..") {
+      parts.emplace_back(part);
+    } else if (!parts.empty() && parts.back() != "..") {
+      parts.pop_back();
+    } else if (name->drive != 0) {
+      *why = "\"..\" leads above the root of the drive";
+      return kPathNotFound;
+    } else if (!name->rooted) {
+      parts.emplace_back("..");
+    }
+  }
+  return 0;
+}
+
+}  // namespace ks

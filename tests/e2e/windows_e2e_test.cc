@@ -1,0 +1,170 @@
+// The Windows build end to end, under Wine: ksumma.exe on the example board
+// writes the very bytes the Linux build writes, and ksummcfg.exe runs in a
+// console (Wine gives one in a tmux pane) through an edit and a save.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "record_image.h"
+#include "temp_dir.h"
+#include "tmux_session.h"
+
+namespace ks {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Quote;
+using test::ReadFile;
+
+// Where the Linux build put its programs: beside this test. BinDir() holds
+// the Windows build's, scripts that start each .exe under Wine.
+fs::path NativeBinDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+std::string Program(const char* name) { return Quote((test::BinDir() / name).string()); }
+
+// A copy of the example board in a folder of its own.
+void CopyExampleBoard(const fs::path& to) {
+  fs::copy(fs::path(KS_SOURCE_DIR) / "examples" / "bbs", to, fs::copy_options::recursive);
+}
+
+// Runs `command` headless in `dir`, its standard error into stderr.txt and
+// its standard input from a pipe that gives `keys` (printf's escapes), or
+// from /dev/null.
+test::ShellRun RunIn(const fs::path& dir, const std::string& command,
+                     const std::string& keys = "") {
+  const std::string input = keys.empty() ? "" : "printf " + Quote(keys) + " | ";
+  const std::string null_input = keys.empty() ? " </dev/null" : "";
+  return test::Shell("cd " + Quote(dir.string()) + " && " + input + command + null_input +
+                     " 2>stderr.txt");
+}
+
+class WindowsE2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(fs::exists(test::BinDir() / "ksumma")) << test::BinDir(); }
+  test::ScopedTempDir dir_;
+};
+
+TEST_F(WindowsE2eTest, KsummaExeWritesTheBulletinsOfTheLinuxBuild) {
+  const fs::path linux_board = dir_.path() / "linux";
+  const fs::path windows_board = dir_.path() / "windows";
+  CopyExampleBoard(linux_board);
+  CopyExampleBoard(windows_board);
+  // Bulletins of an earlier run, which the new ones replace.
+  test::WriteFile(windows_board / "BULLETIN.ANS", "old");
+  test::WriteFile(windows_board / "bulletin.asc", "old");
+  const test::ShellRun native = RunIn(linux_board, Quote((NativeBinDir() / "ksumma").string()));
+  ASSERT_EQ(native.exit_code, 0) << native.out;
+  const test::ShellRun run = RunIn(windows_board, Program("ksumma"));
+  EXPECT_EQ(run.exit_code, 0) << run.out << ReadFile(windows_board / "stderr.txt");
+  EXPECT_EQ(run.out, "");  // the summary ends on a cleared screen
+  for (const char* bulletin : {"BULLETIN.ANS", "BULLETIN.ASC"}) {
+    SCOPED_TRACE(bulletin);
+    const std::string expected = ReadFile(linux_board / bulletin);
+    EXPECT_GT(expected.size(), 1000u);
+    EXPECT_EQ(ReadFile(windows_board / bulletin), expected);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(windows_board), {}), 5);  // and stderr.txt
+}
+
+// Headless, the keys are the bytes of standard input; input that ends
+// before the save is Ctrl+Break, and nothing is saved.
+TEST_F(WindowsE2eTest, KsummcfgExeTakesKeysFromAPipe) {
+  const std::string edit = "\\0P\\rPipe SysOp\\r\\0H\\r";  // Down Enter, name, Up Enter
+  const struct {
+    std::string keys;
+    int exit_code;
+    std::string record;
+  } cases[] = {
+      {edit + "y", 0, test::RecordImage({test::kNewIdText, "Pipe SysOp", "", "", "", ""})},
+      {edit, 255, test::NewFileImage()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.exit_code);
+    test::ScopedTempDir dir;
+    const test::ShellRun run = RunIn(dir.path(), Program("ksummcfg"), c.keys);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.out << ReadFile(dir.path() / "stderr.txt");
+    EXPECT_EQ(ReadFile(dir.path() / "KSUMMA.CFG"), c.record);
+  }
+}
+
+TEST_F(WindowsE2eTest, KsummaDrivesIsIgnoredWithANote) {
+  CopyExampleBoard(dir_.path() / "bbs");
+  const test::ShellRun run =
+      RunIn(dir_.path() / "bbs", "KSUMMA_DRIVES='C=/nowhere' " + Program("ksumma"));
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_NE(ReadFile(dir_.path() / "bbs" / "stderr.txt")
+                .find("ksumma.exe: KSUMMA_DRIVES is ignored: Windows has drive letters of its own"),
+            std::string::npos);
+  EXPECT_TRUE(fs::exists(dir_.path() / "bbs" / "BULLETIN.ANS"));
+}
+
+test::PaneSetup KsummcfgPane(const fs::path& dir) {
+  test::PaneSetup setup;
+  setup.dir = dir;
+  setup.command = Program("ksummcfg");
+  return setup;
+}
+
+constexpr char kMenuTop[] = "Quit KSUMMCFG.EXE";
+constexpr auto kWinePatience = std::chrono::seconds(30);  // Wine may start its server first
+
+// Waits for the menu and for Wine's console to take the pane's terminal out
+// of line mode, which it does as the program reads keys: keys sent before
+// that would be echoed and held by the terminal.
+bool WaitForMenu(const test::TmuxSession& pane) {
+  if (!pane.WaitFor(kMenuTop, kWinePatience)) return false;
+  const std::string tty = pane.Display("#{pane_tty}");
+  return test::TmuxSession::Poll([&] {
+    return test::ShellOutput("stty -a -F " + Quote(tty)).find("-icanon") != std::string::npos;
+  });
+}
+
+TEST_F(WindowsE2eTest, KsummcfgExeEditsAndSavesInAConsole) {
+  if (!test::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  test::TmuxSession pane(KsummcfgPane(dir_.path()));
+  ASSERT_TRUE(WaitForMenu(pane)) << pane.Capture();
+  EXPECT_TRUE(pane.WaitFor("\u2592\u250C\u2500")) << pane.Capture();  // CP437 B1 DA C4 as glyphs
+  // The light bar in the console's 16 colours, bright white on blue; no cursor in the menu.
+  const std::optional<test::Style> bar = test::StyleOf(pane.Capture(true), kMenuTop);
+  ASSERT_TRUE(bar.has_value()) << pane.Capture(true);
+  EXPECT_EQ(bar->fg, 15);
+  EXPECT_EQ(bar->bg, 4);
+  EXPECT_EQ(pane.Display("#{cursor_flag}"), "0");
+  pane.Keys("Down Enter");
+  ASSERT_TRUE(pane.WaitFor("Enter New SysOp Name:")) << pane.Capture();
+  EXPECT_EQ(pane.Display("#{cursor_flag}"), "1");  // shown in the input field
+  pane.Type("Wine SysOp");
+  ASSERT_TRUE(pane.WaitFor("Wine SysOp")) << pane.Capture();
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor(kMenuTop)) << pane.Capture();
+  pane.Keys("Up Enter");
+  ASSERT_TRUE(pane.WaitFor("Changes Made * Save Them? (Y/N) :")) << pane.Capture();
+  pane.Type("y");
+  EXPECT_EQ(pane.WaitForExit(kWinePatience), 0) << pane.Capture();
+  EXPECT_TRUE(pane.WaitFor("Thanks for Using KSUMMA' Configuration Utility!")) << pane.Capture();
+  EXPECT_EQ(ReadFile(dir_.path() / "KSUMMA.CFG"),
+            test::RecordImage({test::kNewIdText, "Wine SysOp", "", "", "", ""}));
+}
+
+// Ctrl+C reaches the console's control handler, which the program notices
+// as Ctrl+Break: "^C", exit 255, nothing saved.
+TEST_F(WindowsE2eTest, CtrlCInKsummcfgExeEndsWithoutSaving) {
+  if (!test::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  test::TmuxSession pane(KsummcfgPane(dir_.path()));
+  ASSERT_TRUE(WaitForMenu(pane)) << pane.Capture();
+  pane.Keys("Down Enter");
+  ASSERT_TRUE(pane.WaitFor("Enter New SysOp Name:")) << pane.Capture();
+  pane.Type("Nobody");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor(kMenuTop)) << pane.Capture();
+  pane.Keys("C-c");
+  EXPECT_EQ(pane.WaitForExit(kWinePatience), 255) << pane.Capture();
+  EXPECT_TRUE(pane.WaitFor("^C")) << pane.Capture();
+  EXPECT_EQ(ReadFile(dir_.path() / "KSUMMA.CFG"), test::NewFileImage());
+}
+
+}  // namespace
+}  // namespace ks

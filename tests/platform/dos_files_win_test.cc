@@ -1,0 +1,174 @@
+// The file layer on Windows: names, attributes and error numbers are the
+// system's own, and a text file replaces another only when whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <string>
+
+#include "dos_files.h"
+#include "file_failure.h"
+#include "temp_dir.h"
+#include "win_text.h"
+
+namespace ks {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::WriteFile;
+
+std::ptrdiff_t EntryCount(const fs::path& dir) {
+  return std::distance(fs::directory_iterator(dir), fs::directory_iterator());
+}
+
+class DosFilesWinTest : public ::testing::Test {
+ protected:
+  test::ScopedTempDir dir_;
+};
+
+// Each failure gives its number and notes why: the refusals in their own
+// words, the rest in Windows' text for its error code.
+TEST_F(DosFilesWinTest, FailedOpensGiveWindowsErrorNumbersAndTheirReasons) {
+  WriteFile("LOCKED.DAT", "old");
+  test::MakeReadOnly("LOCKED.DAT");
+  fs::create_directory("FOLDER");
+  const std::string here = fs::current_path().string() + "\\";
+  const std::string read_only = "marked read-only (the file's read-only attribute)";
+  enum class Op { kRead, kReadWrite, kCreate };
+  const struct {
+    const char* name;
+    Op op;
+    int error;
+    std::string why;
+  } cases[] = {
+      {"MISSING.DAT", Op::kRead, 2,
+       "MISSING.DAT (" + here + "MISSING.DAT): " + WindowsErrorText(2)},
+      {"NOWHERE\\FILE.DAT", Op::kRead, 3, "NOWHERE\\FILE.DAT: directory NOWHERE does not exist"},
+      {"NOWHERE/FILE.DAT", Op::kCreate, 3, "NOWHERE/FILE.DAT: directory NOWHERE does not exist"},
+      {"FOLDER", Op::kRead, 5, "FOLDER (" + here + "FOLDER): is a directory"},
+      {"FOLDER", Op::kCreate, 5, "FOLDER (" + here + "FOLDER): is a directory"},
+      {"LOCKED.DAT", Op::kReadWrite, 5, "LOCKED.DAT (" + here + "LOCKED.DAT): " + read_only},
+      {"locked.dat", Op::kCreate, 5, "locked.dat (" + here + "locked.dat): " + read_only},
+      {"C:\\..\\X.DAT", Op::kCreate, 3, "C:\\..\\X.DAT: \"..\" leads above the root of the drive"},
+      {"", Op::kRead, 2, ": the name is empty"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ForgetFileFailure();
+    DosFile file;
+    const int error = c.op == Op::kRead        ? file.OpenRead(c.name)
+                      : c.op == Op::kReadWrite ? file.OpenReadWrite(c.name)
+                                               : file.Create(c.name);
+    EXPECT_EQ(error, c.error);
+    EXPECT_FALSE(file.is_open());
+    EXPECT_EQ(DescribeFileFailure(), c.why);
+  }
+  EXPECT_EQ(ReadFile("LOCKED.DAT"), "old");
+  EXPECT_EQ(EntryCount(dir_.path()), 2);
+}
+
+// The same file under two names: case and separators do not matter.
+TEST_F(DosFilesWinTest, SameFileComparesTheFilesNotTheNames) {
+  WriteFile("KSUMMA.CFG", "record");
+  WriteFile("OTHER.CFG", "record");
+  fs::create_directory("SUB");
+  const std::string full = fs::current_path().string() + "\\ksumma.cfg";
+  EXPECT_TRUE(SameFile("KSUMMA.CFG", full));
+  EXPECT_TRUE(SameFile("SUB\\..\\ksumma.cfg", "./KSUMMA.CFG"));
+  EXPECT_FALSE(SameFile("KSUMMA.CFG", "OTHER.CFG"));
+  EXPECT_FALSE(SameFile("KSUMMA.CFG", "MISSING.CFG"));
+}
+
+TEST_F(DosFilesWinTest, NamesTakeDriveLettersEitherSeparatorAndAnyCase) {
+  WriteFile("callers.log", "log");
+  fs::create_directory("Logs");
+  WriteFile("Logs/node1.log", "node");
+  const std::string root = fs::current_path().string();
+  ASSERT_EQ(root[1], ':') << root;
+  for (const std::string& name : {std::string("CALLERS.LOG"), root + "\\Callers.Log",
+                                  std::string("logs/NODE1.LOG"), std::string("LOGS\\node1.log")}) {
+    DosFile file;
+    ASSERT_EQ(file.OpenRead(name), 0) << name;
+    std::uint64_t size = 0;
+    ASSERT_EQ(file.Size(&size), 0);
+    EXPECT_GT(size, 0u) << name;
+  }
+}
+
+TEST_F(DosFilesWinTest, OnlyTheFirst79CharactersOfANameAreUsed) {
+  const std::string name(kMaxNameLength, 'N');
+  DosFile file;
+  ASSERT_EQ(file.Create(name + "IGNORED"), 0);
+  ASSERT_EQ(file.WriteAll("x", 1), 0);
+  ASSERT_EQ(file.Close(), 0);
+  EXPECT_EQ(ReadFile(name), "x");
+  EXPECT_EQ(EntryCount(dir_.path()), 1);
+}
+
+TEST_F(DosFilesWinTest, ReadsAndSeeksAndReadingPastTheEndIs100) {
+  WriteFile("DATA.BIN", "abcdef");
+  DosFile file;
+  ASSERT_EQ(file.OpenReadWrite("DATA.BIN"), 0);
+  ASSERT_EQ(file.Seek(4), 0);
+  char bytes[4] = {};
+  EXPECT_EQ(file.ReadExact(bytes, 2), 0);
+  EXPECT_EQ(std::string(bytes, 2), "ef");
+  EXPECT_EQ(file.ReadExact(bytes, 1), 100);
+  EXPECT_EQ(file.Close(), 0);
+  EXPECT_EQ(file.Close(), 103);
+}
+
+// The old file stays as it was until the new one is whole.
+TEST_F(DosFilesWinTest, ATextFileReplacesTheOldOneOnlyWhenClosed) {
+  for (const char* existing : {"BULLETIN.ANS", "bulletin.ans", static_cast<const char*>(nullptr)}) {
+    SCOPED_TRACE(existing ? existing : "none");
+    test::ScopedTempDir scratch;
+    if (existing) WriteFile(existing, "old");
+    TextWriter out;
+    ASSERT_EQ(out.Create("BULLETIN.ANS"), 0);
+    ASSERT_EQ(out.WriteLn("new"), 0);
+    ASSERT_EQ(out.Write(std::string(TextWriter::kBufferSize, 'x')), 0);
+    if (existing) {
+      EXPECT_EQ(ReadFile(existing), "old");
+    }
+    ASSERT_EQ(out.Close(), 0);
+    EXPECT_EQ(ReadFile("BULLETIN.ANS"), "new\r\n" + std::string(TextWriter::kBufferSize, 'x'));
+    EXPECT_EQ(EntryCount(scratch.path()), 1);
+  }
+}
+
+TEST_F(DosFilesWinTest, AReadOnlyBulletinIsRefusedAndKept) {
+  WriteFile("BULLETIN.ANS", "old");
+  test::MakeReadOnly("BULLETIN.ANS");
+  TextWriter out;
+  EXPECT_EQ(out.Create("BULLETIN.ANS"), 5);
+  EXPECT_EQ(out.Write("new"), 103);
+  EXPECT_EQ(ReadFile("BULLETIN.ANS"), "old");
+  EXPECT_EQ(EntryCount(dir_.path()), 1);
+}
+
+// A bulletin made read-only while the new one is written keeps its bytes,
+// and the new file is removed.
+TEST_F(DosFilesWinTest, AFailedReplaceLeavesTheOldFileAndNoNewOne) {
+  WriteFile("BULLETIN.ANS", "old");
+  TextWriter out;
+  ASSERT_EQ(out.Create("BULLETIN.ANS"), 0);
+  ASSERT_EQ(out.WriteLn("new"), 0);
+  test::MakeReadOnly("BULLETIN.ANS");
+  EXPECT_EQ(out.Close(), 5);
+  EXPECT_EQ(ReadFile("BULLETIN.ANS"), "old");
+  EXPECT_EQ(EntryCount(dir_.path()), 1);
+}
+
+TEST_F(DosFilesWinTest, ADeviceIsWrittenAsItIs) {
+  TextWriter out;
+  ASSERT_EQ(out.Create("NUL"), 0);
+  ASSERT_EQ(out.WriteLn("gone"), 0);
+  EXPECT_EQ(out.Close(), 0);
+  EXPECT_EQ(EntryCount(dir_.path()), 0);
+}
+
+}  // namespace
+}  // namespace ks
