@@ -149,10 +149,6 @@ int DosFile::Open(std::string_view dos_name, int flags) {
   return 0;
 }
 
-int DosFile::OpenRead(std::string_view dos_name) { return Open(dos_name, O_RDONLY); }
-
-int DosFile::OpenReadWrite(std::string_view dos_name) { return Open(dos_name, O_RDWR); }
-
 // The old file is looked at, never opened: a character device is the only
 // thing written in place (without blocking on a modem line); for the rest
 // the new file takes the old one's permission bits and owner, or 0666 less

@@ -1,9 +1,15 @@
-// What the file layer does the same over every host's files: exact reads
-// and the buffered CR LF writer.
+// What the file layer does the same over every host's files: the opens of
+// an existing file, exact reads and the buffered CR LF writer.
+#include <fcntl.h>
+
 #include "dos_files.h"
 #include "file_failure.h"
 
 namespace ks {
+
+int DosFile::OpenRead(std::string_view dos_name) { return Open(dos_name, O_RDONLY); }
+
+int DosFile::OpenReadWrite(std::string_view dos_name) { return Open(dos_name, O_RDWR); }
 
 int DosFile::ReadExact(void* buffer, std::size_t size) {
   if (!is_open()) return kFileNotOpen;

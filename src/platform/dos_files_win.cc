@@ -164,10 +164,6 @@ int DosFile::Open(std::string_view dos_name, int flags) {
   return 0;
 }
 
-int DosFile::OpenRead(std::string_view dos_name) { return Open(dos_name, O_RDONLY); }
-
-int DosFile::OpenReadWrite(std::string_view dos_name) { return Open(dos_name, O_RDWR); }
-
 // The old file is looked at, and opened for writing only to learn whether
 // this account may; a character device is written in place.
 int DosFile::Create(std::string_view dos_name) {

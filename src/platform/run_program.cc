@@ -20,12 +20,10 @@
 #include "cp437.h"
 #include "drive_map.h"
 #include "program.h"
-#include "real_clock.h"
+#include "run_body.h"
 #include "run_program.h"
 #include "screen_text.h"
-#include "stdin_keys.h"
 #include "terminal.h"
-#include "terminal_safe.h"
 
 // In sanitized builds the leak checker ignores what the terminal libraries
 // keep of a terminal description they could not set up (an unknown TERM).
@@ -119,20 +117,6 @@ bool StartTerminalIfAny(const char* program, UndrivableTerminal undrivable) {
   return false;
 }
 
-// The hosts of the console: the terminal while it is started, else no
-// presenter and keys from standard input; the real clock either way.
-void InstallHosts() {
-  const bool terminal = TerminalStarted();
-  SetPresenter(terminal ? &TerminalPresenter() : nullptr);
-  SetKeySource(terminal ? &TerminalKeySource() : &StdinKeySource());
-  SetClock(&RealClock());
-}
-
-void RemoveHosts() {
-  SetPresenter(nullptr);
-  SetKeySource(nullptr);
-  SetClock(nullptr);
-}
 
 }  // namespace
 
@@ -155,28 +139,11 @@ int RunProgram(int argc, char** argv, ProgramBody body, UndrivableTerminal undri
     ArmSuspend();
     Catch(SIGTSTP, OnSuspendSignal);
   }
-  InstallHosts();
-  int code = 0;
-  try {
-    body(argc, argv);
-  } catch (const ProgramExit& exit) {
-    code = exit.code;
-  } catch (...) {
-    RemoveHosts();
-    StopTerminal();
-    throw;
-  }
-  PresentNow();
-  RemoveHosts();
-  StopTerminal();
+  const int code = RunBody(argc, argv, body);
   const std::string text =
       ScreenText(CurrentScreen(), ColourTerminal(STDOUT_FILENO), LocaleIsUtf8());
   std::fwrite(text.data(), 1, text.size(), stdout);
-  if (const auto line = PendingRunErrorLine()) std::printf("%s\n", line->c_str());
-  std::fflush(stdout);
-  for (const std::string& line : TakeWhyLines()) {
-    std::fprintf(stderr, "%s: %s\n", program, TerminalSafe(line).c_str());
-  }
+  ReportRunEnd(program);
   return code;
 }
 

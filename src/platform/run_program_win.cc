@@ -12,12 +12,10 @@
 
 #include "console.h"
 #include "program.h"
-#include "real_clock.h"
+#include "run_body.h"
 #include "run_program.h"
 #include "screen_text.h"
-#include "stdin_keys.h"
 #include "terminal.h"
-#include "terminal_safe.h"
 
 namespace ks {
 namespace {
@@ -67,20 +65,6 @@ void StartConsoleIfAny(const char* program) {
   }
 }
 
-// The hosts of the console: the console while it is started, else no
-// presenter and keys from standard input; the real clock either way.
-void InstallHosts() {
-  const bool console = TerminalStarted();
-  SetPresenter(console ? &TerminalPresenter() : nullptr);
-  SetKeySource(console ? &TerminalKeySource() : &StdinKeySource());
-  SetClock(&RealClock());
-}
-
-void RemoveHosts() {
-  SetPresenter(nullptr);
-  SetKeySource(nullptr);
-  SetClock(nullptr);
-}
 
 // What is left on the screen: on a console as its characters, else as text
 // in the ANSI code page's terms (UTF-8 glyphs only where that is UTF-8).
@@ -112,26 +96,9 @@ int RunProgram(int argc, char** argv, ProgramBody body, UndrivableTerminal) {
     SayWhy("KSUMMA_DRIVES is ignored: Windows has drive letters of its own");
   }
   StartConsoleIfAny(program);
-  InstallHosts();
-  int code = 0;
-  try {
-    body(argc, argv);
-  } catch (const ProgramExit& exit) {
-    code = exit.code;
-  } catch (...) {
-    RemoveHosts();
-    StopTerminal();
-    throw;
-  }
-  PresentNow();
-  RemoveHosts();
-  StopTerminal();
+  const int code = RunBody(argc, argv, body);
   PrintScreen();
-  if (const auto line = PendingRunErrorLine()) std::printf("%s\n", line->c_str());
-  std::fflush(stdout);
-  for (const std::string& line : TakeWhyLines()) {
-    std::fprintf(stderr, "%s: %s\n", program, TerminalSafe(line).c_str());
-  }
+  ReportRunEnd(program);
   SetEvent(program_ended);
   return code;
 }

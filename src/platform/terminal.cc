@@ -26,6 +26,7 @@
 #include "ansi_colour.h"
 #include "console.h"
 #include "cp437.h"
+#include "paint_throttle.h"
 #include "key_decoder.h"
 #include "pc_speaker.h"
 
@@ -36,12 +37,10 @@
 namespace ks {
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
+using SteadyClock = PaintThrottle::Clock;
 
 constexpr int kEscDelayMs = 25;  // how long an unfinished key waits for the rest of its bytes
 constexpr int kKeyPollMs = 50;  // how soon a pending break is noticed while waiting for a key
-constexpr auto kFrame = std::chrono::milliseconds(33);
-constexpr unsigned kUpdatesPerClockLook = 64;  // keeps per-character updates cheap
 
 // Without a UTF-8 locale: the line-drawing characters by their alternate
 // character set letter (double lines drawn single), then ASCII look-alikes.
@@ -92,8 +91,7 @@ class Terminal final : public Presenter, public KeySource {
   bool repaint_all_ = true;
   int top_ = 1;  // the first row of the model in view
   int cursor_visibility_ = -1;
-  unsigned updates_ = 0;
-  SteadyClock::time_point last_paint_;
+  PaintThrottle throttle_;
   SteadyClock::time_point last_read_paint_;
   std::deque<int> queued_;
   KeyDecoder decoder_{true};
@@ -335,24 +333,18 @@ void Terminal::Paint(const Screen& screen) {
   PlaceCursor(screen, rows, cols);
   wnoutrefresh(stdscr);
   doupdate();
-  last_paint_ = SteadyClock::now();
+  throttle_.Painted();
 }
 
 void Terminal::Update(const Screen& screen, bool now) {
-  if (!now) {
-    if (++updates_ < kUpdatesPerClockLook) return;
-    updates_ = 0;
-    if (SteadyClock::now() - last_paint_ < kFrame) return;
-  }
-  updates_ = 0;
-  Paint(screen);
+  if (throttle_.Due(now)) Paint(screen);
 }
 
 // Painting only rows that changed, a read that finds nothing new writes
 // nothing to the terminal.
 void Terminal::UpdateBeforeRead(const Screen& screen) {
   const auto now = SteadyClock::now();
-  if (now - last_read_paint_ < kFrame) return;
+  if (now - last_read_paint_ < PaintThrottle::kFrame) return;
   last_read_paint_ = now;
   Paint(screen);
 }

@@ -7,12 +7,12 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
 
 #include "console.h"
 #include "cp437.h"
+#include "paint_throttle.h"
 #include "terminal.h"
 #include "win_keys.h"
 #include "win_speaker.h"
@@ -20,10 +20,7 @@
 namespace ks {
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
 
-constexpr auto kFrame = std::chrono::milliseconds(33);
-constexpr unsigned kUpdatesPerClockLook = 64;  // keeps per-character updates cheap
 constexpr DWORD kInputMode = ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS;
 
 class WinConsole final : public Presenter {
@@ -50,8 +47,7 @@ class WinConsole final : public Presenter {
   std::unique_ptr<ConsoleKeys> keys_;
   Screen shown_;
   bool repaint_all_ = true;
-  unsigned updates_ = 0;
-  SteadyClock::time_point last_paint_;
+  PaintThrottle throttle_;
 };
 
 WinConsole& TheConsole() {
@@ -164,17 +160,11 @@ void WinConsole::Paint(const Screen& screen) {
   if (&screen != &shown_) shown_ = screen;
   repaint_all_ = false;
   PlaceCursor(screen, rows, cols);
-  last_paint_ = SteadyClock::now();
+  throttle_.Painted();
 }
 
 void WinConsole::Update(const Screen& screen, bool now) {
-  if (!now) {
-    if (++updates_ < kUpdatesPerClockLook) return;
-    updates_ = 0;
-    if (SteadyClock::now() - last_paint_ < kFrame) return;
-  }
-  updates_ = 0;
-  Paint(screen);
+  if (throttle_.Due(now)) Paint(screen);
 }
 
 }  // namespace

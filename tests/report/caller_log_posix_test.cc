@@ -9,24 +9,13 @@
 #include <thread>
 
 #include "caller_log.h"
+#include "caller_log_fixture.h"
 #include "console.h"
 #include "program.h"
 #include "test_host.h"
 
 namespace ks {
 namespace {
-
-std::string Repeat(std::string_view line, std::size_t times) {
-  std::string log;
-  log.reserve(line.size() * times);
-  for (std::size_t i = 0; i < times; ++i) log += line;
-  return log;
-}
-
-class CallerLogTest : public ::testing::Test {
- protected:
-  test::TestHost host_;
-};
 
 TEST_F(CallerLogTest, AReadErrorStopsWithTheRunTimeErrorReport) {
   const test::Outcome outcome = test::RunInProcess([](int, char**) {

@@ -1,4 +1,5 @@
 #include "caller_log.h"
+#include "caller_log_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,18 +25,6 @@ CallStats StatsWith(const Raised& raised) {
   for (const auto& [counter, n] : raised) stats.*counter += n;
   return stats;
 }
-
-std::string Repeat(std::string_view line, std::size_t times) {
-  std::string log;
-  log.reserve(line.size() * times);
-  for (std::size_t i = 0; i < times; ++i) log += line;
-  return log;
-}
-
-class CallerLogTest : public ::testing::Test {
- protected:
-  test::TestHost host_;
-};
 
 struct LineCase {
   std::string line;

@@ -1,0 +1,56 @@
+#include "run_body.h"
+
+#include <cstdio>
+#include <string>
+
+#include "console.h"
+#include "real_clock.h"
+#include "stdin_keys.h"
+#include "terminal.h"
+#include "terminal_safe.h"
+
+namespace ks {
+namespace {
+
+void InstallHosts() {
+  const bool terminal = TerminalStarted();
+  SetPresenter(terminal ? &TerminalPresenter() : nullptr);
+  SetKeySource(terminal ? &TerminalKeySource() : &StdinKeySource());
+  SetClock(&RealClock());
+}
+
+void RemoveHosts() {
+  SetPresenter(nullptr);
+  SetKeySource(nullptr);
+  SetClock(nullptr);
+}
+
+}  // namespace
+
+int RunBody(int argc, char** argv, ProgramBody body) {
+  InstallHosts();
+  int code = 0;
+  try {
+    body(argc, argv);
+  } catch (const ProgramExit& exit) {
+    code = exit.code;
+  } catch (...) {
+    RemoveHosts();
+    StopTerminal();
+    throw;
+  }
+  PresentNow();
+  RemoveHosts();
+  StopTerminal();
+  return code;
+}
+
+void ReportRunEnd(const char* program) {
+  if (const auto line = PendingRunErrorLine()) std::printf("%s\n", line->c_str());
+  std::fflush(stdout);
+  for (const std::string& line : TakeWhyLines()) {
+    std::fprintf(stderr, "%s: %s\n", program, TerminalSafe(line).c_str());
+  }
+}
+
+}  // namespace ks
