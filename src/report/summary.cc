@@ -5,6 +5,7 @@
 #include "ansi_bulletin.h"
 #include "ascii_bulletin.h"
 #include "console.h"
+#include "file_failure.h"
 #include "file_probe.h"
 #include "program.h"
 #include "report_credits.h"
@@ -101,7 +102,10 @@ void ShowSummary(const LoadedConfig& config, const CallStats& stats) {
   OpenSummaryWindow();
   Say(Str255("Accessing ") + config.LogPath + "..");
   Delay(1000);
-  if (!FileExists(config.LogPath)) AbortSummary();
+  if (!FileExists(config.LogPath)) {
+    SayWhy("caller log gone before the summary, no bulletins written: " + DescribeFileFailure());
+    AbortSummary();
+  }
   Say("Log Found! * Processing...");
   Delay(300);
   ListFigures(stats);

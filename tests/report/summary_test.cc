@@ -281,6 +281,12 @@ TEST_F(SummaryTest, ALogThatGoesAwayDuringTheSummaryAbortsIt) {
     EXPECT_FALSE(CursorHidden());
     EXPECT_FALSE(fs::exists("BULLETIN.ANS"));
     EXPECT_FALSE(fs::exists("BULLETIN.ASC"));
+    ASSERT_EQ(out.why.size(), 1u);
+    EXPECT_EQ(out.why[0].rfind("caller log gone before the summary, no bulletins written: "
+                               ".\\CALLERS.LOG (",
+                               0),
+              0u)
+        << out.why[0];
   }
 }
 
