@@ -355,6 +355,11 @@ void Terminal::Resize() {
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resizeterm(size.ws_row, size.ws_col);
   }
+  // A resize also follows a stop from outside, after which the terminal
+  // shows its cursor whatever curses last set: curses is told so, and the
+  // paint sets the cursor again.
+  curs_set(1);
+  cursor_visibility_ = -1;
   repaint_all_ = true;
   Paint(shown_);
 }

@@ -289,6 +289,9 @@ TEST_F(TerminalExitsTest, StopSignalsFromOutsideGiveTheTerminalBack) {
   ASSERT_TRUE(pane->Signal(SIGCONT));
   EXPECT_TRUE(pane->WaitFor(kMenuTop)) << pane->Capture();
   EXPECT_NE(pane->Modes(), pane->ModesBefore());
+  // The menu's cursor is hidden again, though the stop had shown it.
+  EXPECT_TRUE(TmuxSession::Poll([&] { return pane->Display("#{cursor_flag}") == "0"; }))
+      << pane->Modes();
   pane->Keys("Escape");
   ExpectRestored(*pane, 0);
   EXPECT_EQ(ReadFile(dir() / "KSUMMA.CFG"), NewFileImage());
