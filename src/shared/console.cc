@@ -1,7 +1,7 @@
 #include "console.h"
 
 #include <algorithm>
-#include <csignal>
+#include <atomic>
 #include <stdexcept>
 #include <string>
 
@@ -31,8 +31,11 @@ Presenter* presenter = &null_presenter;
 KeySource* keys = nullptr;
 Clock* clock_host = nullptr;
 
-volatile sig_atomic_t break_pending = 0;
-volatile sig_atomic_t stop_signal = 0;
+// Set by a signal handler on POSIX and by the console control handler's
+// thread on Windows: lock-free atomics serve both.
+std::atomic<int> break_pending = 0;
+std::atomic<int> stop_signal = 0;
+static_assert(std::atomic<int>::is_always_lock_free);
 
 // Keys and time come only from an installed host: code that runs without
 // one (a test that forgot its host) fails at once instead of reading the
@@ -268,8 +271,7 @@ bool BreakPending() { return break_pending != 0 || stop_signal != 0; }
 
 void CheckBreak() {
   if (stop_signal != 0) {
-    const int sig = stop_signal;
-    stop_signal = 0;
+    const int sig = stop_signal.exchange(0);
     Halt(128 + sig);
   }
   if (break_pending != 0) BreakOut();
