@@ -30,10 +30,19 @@ test-aarch64:
 	cmake --build build-aarch64 -j $(JOBS)
 	cd build-aarch64 && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
+# Wine starts many programs at once badly from cold (some hang or fail at
+# start): before each burst of them (the tests' discovery in the build,
+# ctest) a server is kept up for five minutes past its last program and
+# one program readies the prefix.
+WINE ?= /usr/lib/wine/wine64
+WINESERVER ?= /usr/lib/wine/wineserver64
+WINE_UP = $(WINESERVER) -p300 >/dev/null 2>&1 </dev/null; WINEDEBUG=-all $(WINE) cmd /c exit >/dev/null 2>&1 </dev/null
+
 # ksumma.exe and ksummcfg.exe cross-built with mingw-w64, static, in
 # build-windows/bin (installs mingw-w64 and Wine when missing).
 windows:
 	./scripts/install-deps windows
+	$(WINE_UP)
 	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DKSUMMA_WERROR=ON
 	cmake --build build-windows -j $(JOBS)
 
@@ -41,10 +50,12 @@ windows:
 # build's end-to-end test of the .exe files (headless, and in a tmux pane,
 # where Wine gives a console).
 test-windows: windows build
-	cd build-windows && ctest --output-on-failure --no-tests=error -j $(JOBS)
+	$(WINE_UP)
+	cd build-windows && ctest --output-on-failure --no-tests=error --timeout 120 -j $(JOBS)
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DKSUMMA_WINDOWS_PROGRAMS=$(abspath build-windows)/emulated
 	cmake --build $(BUILD) -j $(JOBS) --target windows_e2e_tests
-	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) -L windows
+	$(WINE_UP)
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error --timeout 120 -j $(JOBS) -L windows
 
 demo: build
 	./scripts/demo $(BUILD)/bin/ksumma
