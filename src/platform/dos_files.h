@@ -44,6 +44,10 @@ int DosErrorFromErrno(int errno_value);
 // symlinks followed; false when either cannot be found.
 bool SameFile(std::string_view dos_name, std::string_view other_dos_name);
 
+// Notes `reason` as why `dos_name` is refused, with the host path the name
+// stands for, for the standard-error report.
+void NoteRefusal(std::string_view dos_name, std::string_view reason);
+
 // An open file of bytes. Closed without checks when destroyed.
 class DosFile {
  public:

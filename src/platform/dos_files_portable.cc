@@ -1,11 +1,20 @@
-// What the file layer does the same over every host's files: the opens of
-// an existing file, exact reads and the buffered CR LF writer.
+// What the file layer does the same over every host's files: a refusal's
+// note, the opens of an existing file, exact reads and the buffered CR LF
+// writer.
 #include <fcntl.h>
+
+#include <string>
 
 #include "dos_files.h"
 #include "file_failure.h"
 
 namespace ks {
+
+void NoteRefusal(std::string_view dos_name, std::string_view reason) {
+  std::string host;
+  ResolveDosPath(dos_name, &host);
+  NoteFileFailure(dos_name, host, reason);
+}
 
 int DosFile::OpenRead(std::string_view dos_name) { return Open(dos_name, O_RDONLY); }
 

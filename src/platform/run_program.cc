@@ -117,7 +117,6 @@ bool StartTerminalIfAny(const char* program, UndrivableTerminal undrivable) {
   return false;
 }
 
-
 }  // namespace
 
 int RunProgram(int argc, char** argv, ProgramBody body, UndrivableTerminal undrivable) {

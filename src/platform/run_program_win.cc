@@ -16,6 +16,7 @@
 #include "run_program.h"
 #include "screen_text.h"
 #include "terminal.h"
+#include "win_text.h"
 
 namespace ks {
 namespace {
@@ -65,7 +66,6 @@ void StartConsoleIfAny(const char* program) {
   }
 }
 
-
 // What is left on the screen: on a console as its characters, else as text
 // in the ANSI code page's terms (UTF-8 glyphs only where that is UTF-8).
 void PrintScreen() {
@@ -74,14 +74,11 @@ void PrintScreen() {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return;
   }
-  const std::string text = ScreenText(CurrentScreen(), false, true);
-  std::wstring wide(text.size(), L'\0');
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       wide.data(), static_cast<int>(wide.size()));
+  const std::wstring wide = WideFromUtf8(ScreenText(CurrentScreen(), false, true));
   DWORD written = 0;
   std::fflush(stdout);
-  WriteConsoleW(GetStdHandle(STD_OUTPUT_HANDLE), wide.data(), static_cast<DWORD>(size), &written,
-                nullptr);
+  WriteConsoleW(GetStdHandle(STD_OUTPUT_HANDLE), wide.data(), static_cast<DWORD>(wide.size()),
+                &written, nullptr);
 }
 
 }  // namespace

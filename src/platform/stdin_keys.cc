@@ -14,14 +14,6 @@
 namespace ks {
 namespace {
 
-// The length of a UTF-8 sequence from its first byte, 0 when it cannot start one.
-int SequenceLength(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 class StdinKeys final : public KeySource {
  public:
   int ReadKey() override {
@@ -52,7 +44,7 @@ class StdinKeys final : public KeySource {
       scan_code_next_ = byte == 0;
       return byte;
     }
-    if (SequenceLength(byte) == 0) return -1;
+    if (Utf8SequenceLength(byte) == 0) return -1;
     partial_.assign(1, static_cast<char>(byte));
     return -1;
   }
@@ -64,7 +56,7 @@ class StdinKeys final : public KeySource {
     }
     partial_ += static_cast<char>(byte);
     const auto lead = static_cast<unsigned char>(partial_[0]);
-    const int length = SequenceLength(lead);
+    const int length = Utf8SequenceLength(lead);
     if (static_cast<int>(partial_.size()) < length) return -1;
     char32_t c = lead & (0x7F >> length);
     for (int i = 1; i < length; ++i) c = (c << 6) | (partial_[i] & 0x3F);

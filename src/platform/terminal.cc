@@ -7,7 +7,6 @@
 // bytes and decoded here, whatever keypad mode the terminal is in.
 #include "terminal.h"
 
-#include <errno.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
@@ -26,8 +25,8 @@
 #include "ansi_colour.h"
 #include "console.h"
 #include "cp437.h"
-#include "paint_throttle.h"
 #include "key_decoder.h"
+#include "paint_throttle.h"
 #include "pc_speaker.h"
 
 #define NCURSES_WIDECHAR 1

@@ -20,7 +20,6 @@
 namespace ks {
 namespace {
 
-
 constexpr DWORD kInputMode = ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS;
 
 class WinConsole final : public Presenter {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "config_record.h"
-#include "file_failure.h"
 
 namespace ks {
 namespace {
@@ -15,9 +14,7 @@ void RefuseFileInUse(const Str255& name, const Str255& log_path, CallSite site) 
       {log_path.view(), "the caller log"}, {kConfigFileName, "KSUMMA.CFG"}};
   for (const auto& [other, what] : in_use) {
     if (!SameFile(name.view(), other)) continue;
-    std::string host;
-    ResolveDosPath(name.view(), &host);
-    NoteFileFailure(name.view(), host, "is the same file as " + std::string(what));
+    NoteRefusal(name.view(), "is the same file as " + std::string(what));
     RunError(kAccessDenied, site);
   }
 }

@@ -53,9 +53,7 @@ Str255 LogPath(const Str255& log_dir) {
 }
 
 void SayWhyConfigIsRefused(std::string_view reason) {
-  std::string host;
-  ResolveDosPath(kConfigFileName, &host);
-  NoteFileFailure(kConfigFileName, host, reason);
+  NoteRefusal(kConfigFileName, reason);
   SayWhy("configuration refused: " + DescribeFileFailure());
 }
 

@@ -1,4 +1,4 @@
-#include "run_program.h"
 #include "ksumma_main.h"
+#include "run_program.h"
 
 int main(int argc, char** argv) { return ks::RunProgram(argc, argv, ks::KsummaMain); }

@@ -1,5 +1,5 @@
-#include "run_program.h"
 #include "ksummcfg_main.h"
+#include "run_program.h"
 
 // The utility edits on a screen it must drive, so it refuses a terminal it cannot.
 int main(int argc, char** argv) {

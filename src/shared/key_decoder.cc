@@ -224,9 +224,9 @@ void KeyDecoder::Ground(std::uint8_t byte, std::deque<int>& keys) {
     } else {
       Character(high_[byte - 0x80], keys);
     }
-  } else if (byte >= 0xC2 && byte <= 0xF4) {
+  } else if (const int length = Utf8SequenceLength(byte); length != 0) {
     state_ = State::kUtf8;
-    needed_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+    needed_ = length - 1;
     lead_ = byte;
     code_ = byte & (0x3F >> needed_);
     got_ = 0;

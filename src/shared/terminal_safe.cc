@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "cp437.h"
+
 namespace ks {
 namespace {
 
@@ -9,10 +11,7 @@ namespace {
 // well-formed one outside the C1 controls, else 0.
 std::size_t PrintableUtf8Length(std::string_view text) {
   const auto lead = static_cast<unsigned char>(text[0]);
-  const std::size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
-                             : lead >= 0xE0 && lead <= 0xEF ? 3
-                             : lead >= 0xC2 && lead <= 0xDF ? 2
-                                                            : 0;
+  const auto length = static_cast<std::size_t>(Utf8SequenceLength(lead));
   if (length == 0 || text.size() < length) return 0;
   for (std::size_t i = 1; i < length; ++i) {
     if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0;
