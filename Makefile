@@ -2,6 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+CTEST = ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 .PHONY: all deps build test test-release test-aarch64 windows test-windows demo install clean
 
@@ -16,7 +17,7 @@ build: deps
 
 # The test of the Windows programs (label windows) runs in test-windows.
 test: build
-	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) -LE windows
+	cd $(BUILD) && $(CTEST) -LE windows
 
 # The suite on the Release build with warnings as errors, in build-release/.
 test-release:
@@ -26,9 +27,8 @@ test-release:
 # build-aarch64/ (installs the cross tools and arm64 libraries when missing).
 test-aarch64:
 	./scripts/install-deps aarch64
-	cmake -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DKSUMMA_WERROR=ON
-	cmake --build build-aarch64 -j $(JOBS)
-	cd build-aarch64 && ctest --output-on-failure --no-tests=error -j $(JOBS)
+	$(MAKE) test BUILD=build-aarch64 \
+	  CMAKE_FLAGS="-DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DKSUMMA_WERROR=ON"
 
 # Wine starts many programs at once badly from cold (some hang or fail at
 # start): before each burst of them (the tests' discovery in the build,
@@ -43,19 +43,21 @@ WINE_UP = $(WINESERVER) -p300 >/dev/null 2>&1 </dev/null; WINEDEBUG=-all $(WINE)
 windows:
 	./scripts/install-deps windows
 	$(WINE_UP)
-	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DKSUMMA_WERROR=ON
+	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DKSUMMA_WERROR=ON \
+	  -DKSUMMA_WINE=$(WINE)
 	cmake --build build-windows -j $(JOBS)
 
 # The Windows build's unit and program tests under Wine, then the Linux
 # build's end-to-end test of the .exe files (headless, and in a tmux pane,
-# where Wine gives a console).
-test-windows: windows build
+# where Wine gives a console); build-windows/emulated/ holds the scripts
+# that start each .exe under Wine.
+test-windows: windows deps
 	$(WINE_UP)
-	cd build-windows && ctest --output-on-failure --no-tests=error --timeout 120 -j $(JOBS)
+	cd build-windows && $(CTEST) --timeout 120
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DKSUMMA_WINDOWS_PROGRAMS=$(abspath build-windows)/emulated
 	cmake --build $(BUILD) -j $(JOBS) --target windows_e2e_tests
 	$(WINE_UP)
-	cd $(BUILD) && ctest --output-on-failure --no-tests=error --timeout 120 -j $(JOBS) -L windows
+	cd $(BUILD) && $(CTEST) --timeout 120 -L windows
 
 demo: build
 	./scripts/demo $(BUILD)/bin/ksumma

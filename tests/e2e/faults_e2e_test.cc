@@ -40,6 +40,10 @@ std::string ReportConfig(const std::string& ansi = "BULL.ANS") {
   return RecordImage({kNewIdText, "Sysop", "Board", ".", ansi, "BULL.ASC"});
 }
 
+// Keys that edit the operator's name and save: Down, Enter, "Bo", Enter,
+// then Esc to quit and "y" at the prompt.
+const std::string kEditSysOpAndSave("\0\x50\rBo\r\x1by", 8);
+
 // strace with `how` injected into every `call` the program makes; the leak
 // checker of a sanitized build cannot work under strace.
 std::vector<std::string> Strace(const std::string& call, const std::string& how) {
@@ -48,16 +52,6 @@ std::vector<std::string> Strace(const std::string& call, const std::string& how)
           "-o",     "/dev/null",
           "-e",     "trace=" + call,
           "-e",     "inject=" + call + how};
-}
-
-bool Installed(const std::string& tool) {
-  return Shell("command -v " + tool + " >/dev/null 2>&1").exit_code == 0;
-}
-
-std::set<std::string> Entries(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
-  return names;
 }
 
 // The traced program of a strace run: strace's only child.
@@ -305,16 +299,14 @@ TEST_F(FaultsE2eTest, StopSignalsEndAWaitOnAFifoAndAFifoBulletinIsRefused) {
 // KSUMMA.CFG for its keyboard or its screen: the bytes past the record (keys
 // that would edit and save) stay bytes of the file.
 TEST_F(FaultsE2eTest, ClosedStandardDescriptorsNeverBecomeTheRecord) {
-  const std::string keys_in_the_tail = std::string("\0\x50\rBo\r\x1by", 8);
-  const std::string image = NewFileImage() + keys_in_the_tail;
+  const std::string image = NewFileImage() + kEditSysOpAndSave;
   for (int fd : {0, 1, 2}) {
     SCOPED_TRACE(fd);
     NewFolder();
     WriteFile(dir() / "KSUMMA.CFG", image);
     RunOptions options;
     options.closed_fds = {fd};
-    const auto run =
-        std::make_unique<HeadlessRun>(BinDir() / "ksummcfg", dir(), std::vector<int>{}, options);
+    const auto run = Start("ksummcfg", options);
     EXPECT_EQ(run->Wait(20s), 255);  // no keys at all: the end of input breaks
     EXPECT_EQ(ReadFile(dir() / "KSUMMA.CFG"), image);
   }
@@ -347,7 +339,7 @@ TEST_F(FaultsE2eTest, ASaveReachesTheNameAfterTheFileWasDeletedOrReplaced) {
       fs::permissions(dir() / "OTHER", c.mode);
       fs::rename(dir() / "OTHER", dir() / "KSUMMA.CFG");
     }
-    run->Keys(std::string("\0\x50\rBo\r\x1by", 8));
+    run->Keys(kEditSysOpAndSave);
     run->CloseKeys();
     EXPECT_EQ(run->Wait(30s), 0) << run->Output();
     EXPECT_EQ(ReadFile(dir() / "KSUMMA.CFG"), saved);

@@ -66,7 +66,7 @@ TEST_F(WindowsE2eTest, KsummaExeWritesTheBulletinsOfTheLinuxBuild) {
     EXPECT_GT(expected.size(), 1000u);
     EXPECT_EQ(ReadFile(windows_board / bulletin), expected);
   }
-  EXPECT_EQ(std::distance(fs::directory_iterator(windows_board), {}), 5);  // and stderr.txt
+  EXPECT_EQ(test::EntryCount(windows_board), 5);  // and stderr.txt
 }
 
 // Headless, the keys are the bytes of standard input; input that ends

@@ -20,14 +20,6 @@
 namespace ks {
 namespace {
 
-std::vector<ScanKernel> AvailableKernels() {
-  std::vector<ScanKernel> kernels;
-  for (ScanKernel k : kScanKernels) {
-    if (UseScanKernel(k)) kernels.push_back(k);
-  }
-  return kernels;
-}
-
 std::string Describe(ScanKernel kernel, std::size_t piece, const CallStats& want,
                      const CallStats& got) {
   std::ostringstream out;
@@ -57,7 +49,7 @@ void ExpectSameScan(std::string_view log, ScanKernel kernel, std::size_t piece,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static ks::test::TestHost host;
-  static const std::vector<ks::ScanKernel> kernels = ks::AvailableKernels();
+  static const std::vector<ks::ScanKernel> kernels = ks::test::UsableScanKernels();
   const std::string_view log(reinterpret_cast<const char*>(data), size);
   ks::InitConsole();
   const ks::test::ReferenceScan want = ks::test::ReferenceScanCallerLog(log, true);

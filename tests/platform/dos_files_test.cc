@@ -27,11 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::MakeReadOnly;
 using test::ReadFile;
+using test::EntryCount;
 using test::WriteFile;
-
-std::ptrdiff_t EntryCount(const fs::path& dir) {
-  return std::distance(fs::directory_iterator(dir), fs::directory_iterator());
-}
 
 // A scratch current directory, with KSUMMA_DRIVES put back as it was.
 class DosFilesTest : public ::testing::Test {

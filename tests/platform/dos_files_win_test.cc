@@ -17,11 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ReadFile;
+using test::EntryCount;
 using test::WriteFile;
-
-std::ptrdiff_t EntryCount(const fs::path& dir) {
-  return std::distance(fs::directory_iterator(dir), fs::directory_iterator());
-}
 
 class DosFilesWinTest : public ::testing::Test {
  protected:

@@ -76,14 +76,6 @@ class CallerLogDiffTest : public ::testing::Test {
  protected:
   void TearDown() override { UseScanKernel(BestScanKernel()); }
 
-  static std::vector<ScanKernel> Kernels() {
-    std::vector<ScanKernel> kernels;
-    for (ScanKernel k : kScanKernels) {
-      if (UseScanKernel(k)) kernels.push_back(k);
-    }
-    return kernels;
-  }
-
   // Scans `log` both ways from a fresh console and compares counters, LineNo
   // and, when `screens` is set, the whole screen.
   static void ExpectSame(std::string_view log, std::size_t piece, bool screens,
@@ -117,7 +109,7 @@ TEST_F(CallerLogDiffTest, TheProcessorsOwnKernelIsChosen) {
 }
 
 TEST_F(CallerLogDiffTest, SmallRandomLogsReadWholeAndInPieces) {
-  for (ScanKernel kernel : Kernels()) {
+  for (ScanKernel kernel : test::UsableScanKernels()) {
     ASSERT_TRUE(UseScanKernel(kernel));
     for (unsigned seed = 1; seed <= 400; ++seed) {
       LogMaker maker(seed);
@@ -132,7 +124,7 @@ TEST_F(CallerLogDiffTest, SmallRandomLogsReadWholeAndInPieces) {
 }
 
 TEST_F(CallerLogDiffTest, LargeRandomLogsAcrossManyBlocks) {
-  for (ScanKernel kernel : Kernels()) {
+  for (ScanKernel kernel : test::UsableScanKernels()) {
     ASSERT_TRUE(UseScanKernel(kernel));
     for (unsigned seed = 1000; seed < 1004; ++seed) {
       LogMaker maker(seed);

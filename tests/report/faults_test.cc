@@ -31,13 +31,7 @@ struct Bulletins {
 
 class FaultsTest : public test::KsummaFixture {
  protected:
-  std::set<std::string> Entries() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_.path())) {
-      names.insert(entry.path().filename().string());
-    }
-    return names;
-  }
+  std::set<std::string> Entries() const { return test::Entries(dir_.path()); }
 
   // The bulletins an undisturbed run writes, with or without the log.
   Bulletins CleanRun(bool with_log) {

@@ -106,6 +106,14 @@ std::string ConsoleDifference(const ConsoleState& want, const ConsoleState& got)
   return out.str();
 }
 
+std::vector<ScanKernel> UsableScanKernels() {
+  std::vector<ScanKernel> kernels;
+  for (ScanKernel k : kScanKernels) {
+    if (UseScanKernel(k)) kernels.push_back(k);
+  }
+  return kernels;
+}
+
 }  // namespace ks::test
 
 namespace ks {

@@ -8,9 +8,11 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "call_stats.h"
 #include "console.h"
+#include "log_scan.h"
 
 namespace ks {
 // Shows every counter when a comparison fails.
@@ -37,5 +39,10 @@ ConsoleState CaptureConsole();
 // Empty when both are the same in every cell, attribute and cursor field;
 // else the first difference.
 std::string ConsoleDifference(const ConsoleState& want, const ConsoleState& got);
+
+// The scan's kernels this processor runs, each tried with UseScanKernel, so
+// the last one offered is in use afterwards: what the fast scan is held
+// against the plain one with.
+std::vector<ScanKernel> UsableScanKernels();
 
 }  // namespace ks::test

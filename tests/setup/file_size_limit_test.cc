@@ -39,7 +39,7 @@ TEST_F(FileSizeLimitTest, AFailedCreationLeavesNoFile) {
     }
     EXPECT_EQ(outcome.exit_code, 101);
     ASSERT_TRUE(outcome.run_error);
-    EXPECT_TRUE(IsReport(*outcome.run_error, "Runtime error 101 at ")) << *outcome.run_error;
+    EXPECT_TRUE(test::IsRunErrorLine(*outcome.run_error, 101)) << *outcome.run_error;
     EXPECT_TRUE(std::filesystem::is_empty("."));
   }
 }
@@ -66,7 +66,7 @@ TEST_F(FileSizeLimitTest, FailedSaveStopsBeforeTheTuneAndLeavesTheFile) {
     EXPECT_TRUE(host.tones().empty());
     EXPECT_EQ(host.elapsed_ms(), kFrameMs);
     EXPECT_EQ(ReadFile("KSUMMA.CFG"), image);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
+    EXPECT_EQ(test::EntryCount("."), 1);
     ASSERT_EQ(outcome.why.size(), 1u);
     EXPECT_EQ(outcome.why[0], "run-time error 101: KSUMMA.CFG (" +
                                   (dir_.path() / "KSUMMA.CFG").string() + "): File too large");

@@ -46,11 +46,7 @@ TEST_F(StartupTest, AcceptsAnyExistingRecordUnchanged) {
   EXPECT_EQ(test::RunInProcess(KsummcfgMain).exit_code, 0);
   EXPECT_EQ(ReadFile("ksumma.cfg"), image);
   // No second file beside it, also where names are case-insensitive.
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(".")) {
-    names.push_back(entry.path().filename().string());
-  }
-  EXPECT_EQ(names, std::vector<std::string>{"ksumma.cfg"});
+  EXPECT_EQ(test::Entries("."), std::set<std::string>{"ksumma.cfg"});
   EXPECT_EQ(RowText(1), "Thanks for Using KSUMMA' Configuration Utility!");
 }
 
@@ -60,11 +56,10 @@ TEST_F(StartupTest, FailedFileOperationsStopWithTheirErrorNumber) {
     std::size_t size;
     bool read_only;
     int exit_code;
-    const char* report;
   } cases[] = {
-      {"short file: read past end", 1535, false, 100, "Runtime error 100 at "},
-      {"empty file: read past end", 0, false, 100, "Runtime error 100 at "},
-      {"read-only file: creating it anew is refused", 1536, true, 5, "Runtime error 005 at "},
+      {"short file: read past end", 1535, false, 100},
+      {"empty file: read past end", 0, false, 100},
+      {"read-only file: creating it anew is refused", 1536, true, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -77,7 +72,7 @@ TEST_F(StartupTest, FailedFileOperationsStopWithTheirErrorNumber) {
     const test::Outcome outcome = test::RunInProcess(KsummcfgMain);
     EXPECT_EQ(outcome.exit_code, c.exit_code);
     ASSERT_TRUE(outcome.run_error);
-    EXPECT_TRUE(IsReport(*outcome.run_error, c.report)) << *outcome.run_error;
+    EXPECT_TRUE(test::IsRunErrorLine(*outcome.run_error, c.exit_code)) << *outcome.run_error;
     EXPECT_EQ(ReadFile("KSUMMA.CFG"), image);
     EXPECT_EQ(host.key_reads(), 0);  // stopped before the frame
     EXPECT_TRUE(host.waits().empty());

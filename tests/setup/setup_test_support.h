@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "record_image.h"
@@ -45,21 +44,6 @@ inline std::string StartImage() {
   image[256 + 100] = 'S';
   image[1535] = 'E';
   return image + "TAIL";
-}
-
-// Whether `line` is `prefix` followed by a location "SSSS:OOOO." in
-// upper-case hexadecimal.
-inline bool IsReport(const std::string& line, const std::string& prefix) {
-  if (line.size() != prefix.size() + 10 || line.compare(0, prefix.size(), prefix) != 0) {
-    return false;
-  }
-  const std::string location = line.substr(prefix.size());
-  for (int i : {0, 1, 2, 3, 5, 6, 7, 8}) {
-    if (std::string_view("0123456789ABCDEF").find(location[i]) == std::string_view::npos) {
-      return false;
-    }
-  }
-  return location[4] == ':' && location[9] == '.';
 }
 
 }  // namespace ks

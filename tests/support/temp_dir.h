@@ -2,7 +2,9 @@
 // test runs and removed with everything in it afterwards.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -26,5 +28,8 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 std::string ReadFile(const std::filesystem::path& path);
 // Clears the owner-write bit: the DOS read-only attribute.
 void MakeReadOnly(const std::filesystem::path& path);
+// The names in a directory, and how many there are.
+std::set<std::string> Entries(const std::filesystem::path& dir);
+std::ptrdiff_t EntryCount(const std::filesystem::path& dir);
 
 }  // namespace ks::test

@@ -91,7 +91,11 @@ ShellRun Shell(const std::string& command) {
   return run;
 }
 
-bool TmuxInstalled() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+bool Installed(const std::string& tool) {
+  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+bool TmuxInstalled() { return Installed("tmux"); }
 
 fs::path BinDir() {
   const char* dir = std::getenv("KSUMMA_BIN_DIR");

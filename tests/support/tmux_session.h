@@ -25,6 +25,8 @@ struct ShellRun {
 ShellRun Shell(const std::string& command);
 // What a shell command writes to standard output.
 inline std::string ShellOutput(const std::string& command) { return Shell(command).out; }
+// Whether `tool` is a command on PATH.
+bool Installed(const std::string& tool);
 bool TmuxInstalled();
 // Where the programs were built: KSUMMA_BIN_DIR, else beside this test.
 std::filesystem::path BinDir();
