@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "console.h"
+#include "file_map.h"
 #include "log_scan.h"
 #include "program.h"
 #include "say.h"
@@ -136,12 +137,13 @@ void WriteEachLine(const Progress& progress, std::uint64_t from, std::uint64_t t
   while (progress.per_line() && from < to) WriteProgress(LineNo(++from));
 }
 
-// Reads the log through `source` in large blocks into one fixed buffer. Each
-// round scans the whole chunks that have kLookAheadBytes after them and
-// carries the rest to the front for the next round; at the end of the file
-// the last chunk is filled up with zero bytes, which match nothing.
+// Reads the rest of the log from scan.base through `source` in large blocks
+// into one fixed buffer. Each round scans the whole chunks that have
+// kLookAheadBytes after them and carries the rest to the front for the next
+// round; at the end of the file the last chunk is filled up with zero bytes,
+// which match nothing.
 template <class Source>
-void ScanBlocks(Source& source, LogScan& scan, Progress& progress) {
+void ScanReads(Source& source, LogScan& scan, Progress& progress) {
   std::size_t held = 0;
   bool at_eof = false;
   for (;;) {
@@ -164,6 +166,56 @@ void ScanBlocks(Source& source, LogScan& scan, Progress& progress) {
     scan.base += ready;
     progress.Tick(scan.lines);
   }
+}
+
+// --- Windows of a mapped log ------------------------------------------------------
+
+bool use_windows = true;
+constexpr std::size_t kWindowBytes = 4 * 1024 * 1024;  // mapped pages count as resident
+
+// A pass over one window works on a copy of the scan, kept only when the
+// pass ends: a pass that a fault cut short leaves nothing behind.
+struct WindowPass {
+  LogScan scan;
+  const std::uint8_t* bytes = nullptr;
+  std::size_t size = 0;
+  bool ended = false;
+};
+
+void RunWindowPass(void* context) {
+  auto& pass = *static_cast<WindowPass*>(context);
+  pass.ended = ScanLogBytes(pass.scan, pass.bytes, pass.size);
+}
+
+// Scans the log from its start through windows while `source` maps them,
+// each pass over the window's whole chunks that have kLookAheadBytes after
+// them in it. True at a Ctrl-Z; false where reads go on from scan.base:
+// near the end of the log, where it was cut under a window, or where it
+// cannot be mapped.
+template <class Source>
+bool ScanWindows(Source& source, LogScan& scan, Progress& progress) {
+  for (;;) {
+    WindowPass pass{scan};
+    const std::size_t mapped = source.Map(scan.base, kWindowBytes + kChunkBytes, &pass.bytes);
+    if (mapped < kCarriedBytes) return false;
+    pass.size = std::min(kWindowBytes, (mapped - kLookAheadBytes) / kChunkBytes * kChunkBytes);
+    if (!source.Guarded(RunWindowPass, &pass)) return false;
+    WriteEachLine(progress, scan.lines, pass.scan.lines);
+    scan = pass.scan;
+    if (pass.ended) return true;
+    scan.base += pass.size;
+    scan.end = scan.base;
+    progress.Tick(scan.lines);
+  }
+}
+
+template <class Source>
+void ScanBlocks(Source& source, LogScan& scan, Progress& progress) {
+  const bool ended = use_windows && ScanWindows(source, scan, progress);
+  if (!ended) {
+    if (scan.base != 0) CheckIo(source.Seek(scan.base));
+    ScanReads(source, scan, progress);
+  }
   if (scan.end > scan.line_start) {  // the last line, ended by the end of the log
     ++scan.lines;
     WriteEachLine(progress, scan.lines - 1, scan.lines);
@@ -185,20 +237,45 @@ std::uint16_t ScanLog(Source& source, CallStats& stats) {
 
 struct FileSource {
   DosFile& file;
+  FileMap map{file};
   int Read(void* to, std::size_t size, std::size_t* got) {
     PresentBeforeRead();  // the log may be a FIFO or on a slow mount
     return file.Read(to, size, got);
   }
+  int Seek(std::uint64_t offset) { return file.Seek(offset); }
+  std::size_t Map(std::uint64_t offset, std::size_t size, const std::uint8_t** bytes) {
+    if (!map.mappable()) return 0;
+    PresentBeforeRead();
+    return map.Map(offset, size, bytes);
+  }
+  bool Guarded(void (*pass)(void*), void* context) { return map.Guarded(pass, context); }
 };
 
+// A log in memory: its reads are at most `piece` bytes, and so are its
+// windows, beyond the bytes a window's last chunk needs after it.
 struct TextSource {
-  std::string_view rest;
+  std::string_view log;
   std::size_t piece;
+  std::size_t at = 0;
   int Read(void* to, std::size_t size, std::size_t* got) {
-    *got = std::min({size, piece, rest.size()});
-    if (*got != 0) std::memcpy(to, rest.data(), *got);
-    rest.remove_prefix(*got);
+    *got = std::min({size, piece, log.size() - at});
+    if (*got != 0) std::memcpy(to, log.data() + at, *got);
+    at += *got;
     return 0;
+  }
+  int Seek(std::uint64_t offset) {
+    at = static_cast<std::size_t>(offset);
+    return 0;
+  }
+  std::size_t Map(std::uint64_t offset, std::size_t size, const std::uint8_t** bytes) {
+    if (offset >= log.size()) return 0;
+    *bytes = reinterpret_cast<const std::uint8_t*>(log.data()) + offset;
+    const std::size_t window = piece >= size ? size : std::min(size, piece + kCarriedBytes);
+    return std::min(window, log.size() - static_cast<std::size_t>(offset));
+  }
+  bool Guarded(void (*pass)(void*), void* context) {
+    pass(context);
+    return true;
   }
 };
 
@@ -208,6 +285,8 @@ void ScanCallerLog(DosFile& log, CallStats& stats) {
   FileSource source{log};
   ScanLog(source, stats);
 }
+
+void UseLogWindows(bool use) { use_windows = use; }
 
 std::uint16_t ScanCallerLogText(std::string_view log, CallStats& stats, std::size_t piece) {
   TextSource source{log, std::max<std::size_t>(piece, 1)};

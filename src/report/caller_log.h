@@ -31,6 +31,12 @@ namespace ks {
 // Reads the open log to its end (or its first Ctrl-Z) and adds to `stats`.
 void ScanCallerLog(DosFile& log, CallStats& stats);
 
+// Whether the scans that follow take a regular file's bytes through windows
+// of mapped memory (the default, and the rest of the log by reads), or
+// read every log. A log in memory then comes in windows of about its
+// pieces' size.
+void UseLogWindows(bool use);
+
 // As ScanCallerLog, for a log held in memory that reaches the scan in reads
 // of at most `piece` bytes (small pieces move the seams between reads).
 // Returns the final LineNo.

@@ -215,6 +215,11 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"), flatten)) bool ScanAvx2(
     LogScan& scan, const std::uint8_t* bytes, std::size_t size) {
   return ScanWith<Avx2Kernel>(scan, bytes, size);
 }
+
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,bmi,bmi2,popcnt,lzcnt"), flatten)) bool
+ScanAvx512(LogScan& scan, const std::uint8_t* bytes, std::size_t size) {
+  return ScanWith<Avx512Kernel>(scan, bytes, size);
+}
 #endif
 
 #ifdef KS_NEON_SCANS
@@ -235,6 +240,11 @@ bool Offers(ScanKernel kernel) {
            __builtin_cpu_supports("bmi2");
   }
   if (kernel == ScanKernel::kSsse3) return popcnt && __builtin_cpu_supports("ssse3");
+  if (kernel == ScanKernel::kAvx512) {
+    return Offers(ScanKernel::kAvx2) && __builtin_cpu_supports("avx512f") &&
+           __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+           __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("lzcnt");
+  }
 #endif
 #ifdef KS_NEON_SCANS
   if (kernel == ScanKernel::kNeon) return (getauxval(AT_HWCAP) & HWCAP_ASIMD) != 0;
@@ -244,6 +254,7 @@ bool Offers(ScanKernel kernel) {
 
 Scanner ScannerOf(ScanKernel kernel) {
 #ifdef KS_X86_SCANS
+  if (kernel == ScanKernel::kAvx512) return ScanAvx512;
   if (kernel == ScanKernel::kAvx2) return ScanAvx2;
   if (kernel == ScanKernel::kSsse3) return ScanSsse3;
 #endif

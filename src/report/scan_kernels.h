@@ -1,8 +1,8 @@
 // The kernels of the caller-log scan, one per instruction set: the filter
 // of a 64-byte chunk (its CRs, Ctrl-Z bytes and the places where a text may
 // start) and the test of one place against the text its slot names. The
-// portable kernel serves every processor; the SSSE3 and AVX2 ones are built
-// for x86 and the NEON one for 64-bit ARM, and log_scan.cc picks one at run
+// portable kernel serves every processor; the SSSE3, AVX2 and AVX-512 ones
+// are built for x86 and the NEON one for 64-bit ARM, and log_scan.cc picks one at run
 // time. Included by log_scan.cc alone.
 #pragma once
 
@@ -152,6 +152,55 @@ struct Avx2Kernel {
     const __m256i text = _mm256_load_si256(reinterpret_cast<const __m256i*>(slot.pattern.data()));
     return AgreeFromEqual(
         static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, text))), slot);
+  }
+};
+
+// Per position, the groups whose texts have each 7-bit byte there: exact
+// where the half-byte tables may also let through a byte that takes its low
+// half from one text of a group and its high half from another. A byte of
+// 128 or more is looked up as its low seven bits; the place it marks is
+// only ever a candidate, tested in full, and no text holds such a byte.
+struct alignas(64) ByteTables {
+  std::uint8_t groups[kFilterBytes][128] = {};
+};
+
+inline constexpr ByteTables kByteTables = [] {
+  ByteTables t;
+  for (const LogText& entry : kLogTexts) {
+    for (int j = 0; j < kFilterBytes; ++j) {
+      t.groups[j][static_cast<std::uint8_t>(entry.text[j]) & 127] |=
+          static_cast<std::uint8_t>(1u << entry.group);
+    }
+  }
+  return t;
+}();
+
+// A whole chunk in one register: the compares give the chunk's bit masks at
+// once, and VBMI's two-register byte permute looks each byte up in a
+// 128-entry table, one instruction per position.
+struct Avx512Kernel {
+  __attribute__((target("avx512f,avx512bw,avx512vbmi"))) static ChunkMasks Filter(
+      const std::uint8_t* p) {
+    __m512i groups[kFilterBytes];
+#pragma GCC unroll 3
+    for (int j = 0; j < kFilterBytes; ++j) {
+      const __m512i table_lo = _mm512_load_si512(kByteTables.groups[j]);
+      const __m512i table_hi = _mm512_load_si512(kByteTables.groups[j] + 64);
+      groups[j] = _mm512_permutex2var_epi8(table_lo, _mm512_loadu_si512(p + j), table_hi);
+    }
+    const __m512i b = _mm512_loadu_si512(p);
+    ChunkMasks m;
+    m.line_ends = _mm512_cmpeq_epi8_mask(b, _mm512_set1_epi8('\r'));
+    m.ctrl_z = _mm512_cmpeq_epi8_mask(b, _mm512_set1_epi8(26));
+    const __m512i all = _mm512_ternarylogic_epi64(groups[0], groups[1], groups[2], 0x80);
+    m.starts = _mm512_test_epi8_mask(all, all);
+    return m;
+  }
+  __attribute__((target("avx512f,avx512bw,avx512vl"))) static unsigned Agree(const std::uint8_t* p,
+                                                                             const Slot& slot) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i text = _mm256_load_si256(reinterpret_cast<const __m256i*>(slot.pattern.data()));
+    return AgreeFromEqual(_mm256_cmpeq_epi8_mask(bytes, text), slot);
   }
 };
 

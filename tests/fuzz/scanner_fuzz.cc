@@ -1,7 +1,7 @@
 // Holds the fast caller-log scan against the plain reading on arbitrary
 // bytes: the same counters, the same final LineNo and the same screen, with
 // every scan kernel the processor offers, the log read whole and in pieces
-// that move the seams between reads.
+// that move the seams between reads, through windows or by reads alone.
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -20,10 +20,11 @@
 namespace ks {
 namespace {
 
-std::string Describe(ScanKernel kernel, std::size_t piece, const CallStats& want,
+std::string Describe(ScanKernel kernel, std::size_t piece, bool windows, const CallStats& want,
                      const CallStats& got) {
   std::ostringstream out;
-  out << "kernel " << static_cast<int>(kernel) << ", piece " << piece << ": want ";
+  out << "kernel " << static_cast<int>(kernel) << ", piece " << piece
+      << (windows ? ", windows" : ", reads") << ": want ";
   PrintTo(want, &out);
   out << ", got ";
   PrintTo(got, &out);
@@ -32,14 +33,15 @@ std::string Describe(ScanKernel kernel, std::size_t piece, const CallStats& want
 
 // Scans `log` with the fast scan from a fresh console and fails on any
 // difference from the plain reading.
-void ExpectSameScan(std::string_view log, ScanKernel kernel, std::size_t piece,
+void ExpectSameScan(std::string_view log, ScanKernel kernel, std::size_t piece, bool windows,
                     const test::ReferenceScan& want, const test::ConsoleState& want_screen) {
+  UseLogWindows(windows);
   InitConsole();
   CallStats got;
   const std::uint16_t line_no = ScanCallerLogText(log, got, piece);
   fuzz::Require(line_no == want.line_no,
                 "LineNo " + std::to_string(line_no) + ", want " + std::to_string(want.line_no));
-  fuzz::Require(got == want.stats, Describe(kernel, piece, want.stats, got));
+  fuzz::Require(got == want.stats, Describe(kernel, piece, windows, want.stats, got));
   const std::string screen = test::ConsoleDifference(want_screen, test::CaptureConsole());
   fuzz::Require(screen.empty(), "screen: " + screen);
 }
@@ -59,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (ks::ScanKernel kernel : kernels) {
     ks::UseScanKernel(kernel);
     for (std::size_t p : {std::numeric_limits<std::size_t>::max(), piece}) {
-      ks::ExpectSameScan(log, kernel, p, want, want_screen);
+      for (bool windows : {true, false})
+        ks::ExpectSameScan(log, kernel, p, windows, want, want_screen);
     }
   }
   return 0;

@@ -1,7 +1,7 @@
 // The fast scan against the plain reading of reference_scanner.h, on random
 // logs that mix every text with near misses, long lines, every kind of line
-// end and Ctrl-Z, read whole or in small pieces, on every byte filter the
-// processor offers.
+// end and Ctrl-Z, read whole or in small pieces, through windows or by reads
+// alone, on every byte filter the processor offers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,7 +74,10 @@ class LogMaker {
 
 class CallerLogDiffTest : public ::testing::Test {
  protected:
-  void TearDown() override { UseScanKernel(BestScanKernel()); }
+  void TearDown() override {
+    UseScanKernel(BestScanKernel());
+    UseLogWindows(true);
+  }
 
   // Scans `log` both ways from a fresh console and compares counters, LineNo
   // and, when `screens` is set, the whole screen.
@@ -115,9 +118,12 @@ TEST_F(CallerLogDiffTest, SmallRandomLogsReadWholeAndInPieces) {
       LogMaker maker(seed);
       const std::string log = maker.Make(maker.Below(5000));
       const std::size_t piece = seed % 2 == 0 ? log.size() + 1 : 1 + maker.Below(200);
+      const bool windows = seed % 4 < 2;
+      UseLogWindows(windows);
       ExpectSame(log, piece, true,
                  "kernel " + std::to_string(static_cast<int>(kernel)) + " seed " +
-                     std::to_string(seed) + " piece " + std::to_string(piece));
+                     std::to_string(seed) + " piece " + std::to_string(piece) +
+                     (windows ? " windows" : " reads"));
       if (HasFailure()) return;
     }
   }
@@ -130,6 +136,7 @@ TEST_F(CallerLogDiffTest, LargeRandomLogsAcrossManyBlocks) {
       LogMaker maker(seed);
       const std::string log = maker.Make(600 * 1024);
       const std::size_t piece = seed % 2 == 0 ? log.size() : 1 + maker.Below(70000);
+      UseLogWindows(seed % 4 < 2);
       ExpectSame(log, piece, false,
                  "kernel " + std::to_string(static_cast<int>(kernel)) + " seed " +
                      std::to_string(seed));
@@ -137,27 +144,33 @@ TEST_F(CallerLogDiffTest, LargeRandomLogsAcrossManyBlocks) {
   }
 }
 
-TEST_F(CallerLogDiffTest, ALogFileOfManyBlocksAndMoreThan65536Lines) {
+// On a real file, mapped in windows and read, with a Ctrl-Z near its end
+// that only the last window meets.
+TEST_F(CallerLogDiffTest, ALogFileOfManyWindowsAndMoreThan65536Lines) {
   test::ScopedTempDir dir;
   LogMaker maker(77);
   std::string log;
-  while (log.size() < 3 * 1024 * 1024) {
+  while (log.size() < 9 * 1024 * 1024) {
     log += kTexts[maker.Below(std::size(kTexts))];
     log += maker.Below(20) == 0 ? std::string(300, '.') : std::string(maker.Below(20), ' ');
     log += "\r\n";
   }
+  log.insert(log.size() - 1000, "Call Number\x1A");
   ASSERT_GT(std::count(log.begin(), log.end(), '\r'), 65536);
   test::WriteFile("CALLERS.LOG", log);
   InitConsole();
   const test::ReferenceScan want = test::ReferenceScanCallerLog(log, true);
   const test::ConsoleState want_screen = test::CaptureConsole();
-  InitConsole();
-  DosFile file;
-  ASSERT_EQ(file.OpenRead("callers.log"), 0);
-  CallStats got;
-  ScanCallerLog(file, got);
-  EXPECT_EQ(got, want.stats);
-  EXPECT_EQ(test::ConsoleDifference(want_screen, test::CaptureConsole()), "");
+  for (bool windows : {true, false}) {
+    UseLogWindows(windows);
+    InitConsole();
+    DosFile file;
+    ASSERT_EQ(file.OpenRead("callers.log"), 0);
+    CallStats got;
+    ScanCallerLog(file, got);
+    EXPECT_EQ(got, want.stats) << windows;
+    EXPECT_EQ(test::ConsoleDifference(want_screen, test::CaptureConsole()), "") << windows;
+  }
 }
 
 }  // namespace

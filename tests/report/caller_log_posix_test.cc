@@ -1,10 +1,12 @@
-// The caller-log scan on a POSIX host's files: a read that fails, and a
-// log through a pipe while SIGINT, the programs' Ctrl+Break, arrives.
+// The caller-log scan on a POSIX host's files: a read that fails, a log
+// cut short while it is mapped, and a log through a pipe while SIGINT, the
+// programs' Ctrl+Break, arrives.
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -12,6 +14,7 @@
 #include "caller_log_fixture.h"
 #include "console.h"
 #include "program.h"
+#include "temp_dir.h"
 #include "test_host.h"
 
 namespace ks {
@@ -27,6 +30,32 @@ TEST_F(CallerLogTest, AReadErrorStopsWithTheRunTimeErrorReport) {
   EXPECT_EQ(outcome.exit_code, 30);
   ASSERT_TRUE(outcome.run_error.has_value());
   EXPECT_EQ(outcome.run_error->substr(0, 21), "Runtime error 030 at ");
+}
+
+// Another program cuts the log to its first 1 MiB at a moment of the scan
+// (before it, between windows, or under one, where the pass faults): the
+// scan then counts as reads would, what it met before the cut and the log's
+// new end after it, never less than the 1 MiB that stays.
+TEST_F(CallerLogTest, ALogCutShortDuringTheScanEndsWhereReadsWouldEnd) {
+  test::ScopedTempDir dir;
+  const std::string line = "Call Number\r\n";
+  const std::size_t lines = 16 * 1024 * 1024 / line.size();
+  const std::string log = Repeat(line, lines);
+  constexpr std::size_t kKept = 1024 * 1024;
+  for (int delay_us = 0; delay_us <= 6000; delay_us += 400) {
+    test::WriteFile("CALLERS.LOG", log);
+    DosFile file;
+    ASSERT_EQ(file.OpenRead("CALLERS.LOG"), 0);
+    std::thread cutter([delay_us] {
+      std::this_thread::sleep_for(std::chrono::microseconds(delay_us));
+      truncate("CALLERS.LOG", kKept);
+    });
+    CallStats stats;
+    ScanCallerLog(file, stats);
+    cutter.join();
+    EXPECT_GE(stats.Calls, kKept / line.size()) << delay_us;
+    EXPECT_LE(stats.Calls, lines) << delay_us;
+  }
 }
 
 void RequestBreakOnSignal(int) { RequestBreak(); }
