@@ -1,10 +1,12 @@
-// kernel_speed FILE [MIB]: the byte scan alone on the first MIB (256) MiB of
-// FILE held in memory, once per kernel the processor offers: the median CPU
-// time of five passes and the speed it gives, with no reading or screen.
+// kernel_speed FILE [MIB [KERNEL]]: the byte scan alone on the first MIB
+// (256) MiB of FILE held in memory, with each kernel the processor offers or
+// the one named: the median CPU time of five passes and the speed it gives,
+// with no reading or screen.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -51,11 +53,11 @@ std::vector<std::uint8_t> LoadChunks(const char* path, std::size_t most) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: kernel_speed FILE [MIB]\n");
+  if (argc < 2 || argc > 4) {
+    std::fprintf(stderr, "usage: kernel_speed FILE [MIB [KERNEL]]\n");
     return 2;
   }
-  const std::size_t mib = argc == 3 ? std::strtoul(argv[2], nullptr, 10) : 256;
+  const std::size_t mib = argc >= 3 ? std::strtoul(argv[2], nullptr, 10) : 256;
   const std::vector<std::uint8_t> bytes = LoadChunks(argv[1], mib << 20);
   const std::size_t size = bytes.size() - ks::kLookAheadBytes;
   if (size == 0) {
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (ks::ScanKernel kernel : ks::kScanKernels) {
+    if (argc == 4 && std::strcmp(argv[3], NameOf(kernel)) != 0) continue;
     if (!ks::UseScanKernel(kernel)) continue;
     std::vector<double> times;
     std::uint64_t lines = 0;

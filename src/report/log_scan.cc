@@ -29,6 +29,10 @@ inline const Slot& SlotFor(const std::uint8_t* p) {
 }
 
 constexpr std::size_t kGroupChunks = 32;
+// How far ahead of the chunk it filters the scan asks for the log's bytes:
+// from a mapped window they come from main memory, and the processor's own
+// prefetch stops at the end of each page.
+constexpr std::size_t kPrefetchAhead = 8192;
 constexpr std::uint64_t kNoLimit = ~std::uint64_t{0};
 
 // Records a place of `line` that holds `test`: the first one in the line
@@ -165,6 +169,7 @@ inline bool ScanGroup(LogScan& scan, const std::uint8_t* bytes, std::size_t from
   std::size_t c = 0;
   for (; c < chunks && !ended; ++c) {
     const std::size_t chunk = from + c * kChunkBytes;
+    __builtin_prefetch(bytes + chunk + kPrefetchAhead);
     ChunkMasks m = Kernel::Filter(bytes + chunk);
     if (m.ctrl_z != 0) ended = CutAtCtrlZ(scan, chunk, m);
     crless |= static_cast<std::uint64_t>(m.line_ends == 0) << c;
