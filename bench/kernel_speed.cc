@@ -1,6 +1,6 @@
 // kernel_speed FILE [MIB [KERNEL]]: the byte scan alone on the first MIB
 // (256) MiB of FILE held in memory, with each kernel the processor offers or
-// the one named: the median CPU time of five passes and the speed it gives,
+// the one named: the median CPU time of nine passes and the speed it gives,
 // with no reading or screen.
 #include <algorithm>
 #include <cstdint>
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     if (!ks::UseScanKernel(kernel)) continue;
     std::vector<double> times;
     std::uint64_t lines = 0;
-    for (int pass = 0; pass < 5; ++pass) {
+    for (int pass = 0; pass < 9; ++pass) {
       ks::LogScan scan;
       const double start = CpuSeconds();
       ks::ScanLogBytes(scan, bytes.data(), size);
@@ -78,10 +78,10 @@ int main(int argc, char** argv) {
     }
     std::sort(times.begin(), times.end());
     const double median = times[times.size() / 2];
-    std::printf("  %-9s %7.3f s per GiB  %6.2f GB/s  (%llu lines, spread %.3f-%.3f s per pass)\n",
-                NameOf(kernel), median * (1 << 30) / static_cast<double>(size),
-                static_cast<double>(size) / median / 1e9, static_cast<unsigned long long>(lines),
-                times.front(), times.back());
+    const double per_gib = static_cast<double>(1 << 30) / static_cast<double>(size);
+    std::printf("  %-9s %7.3f s per GiB  %6.2f GB/s  (fastest pass %.3f s per GiB, %llu lines)\n",
+                NameOf(kernel), median * per_gib, static_cast<double>(size) / median / 1e9,
+                times.front() * per_gib, static_cast<unsigned long long>(lines));
   }
   return 0;
 }

@@ -64,6 +64,17 @@ inline std::size_t ListPlaces(std::uint64_t starts, unsigned c, std::uint16_t* p
   return count;
 }
 
+// ListPlaces, or the kernel's own way to list a chunk's places; either may
+// write up to kChunkBytes entries past those it counts.
+template <class Kernel>
+inline std::size_t ListChunkPlaces(std::uint64_t starts, unsigned c, std::uint16_t* places) {
+  if constexpr (requires { Kernel::ListPlaces(starts, c, places); }) {
+    return Kernel::ListPlaces(starts, c, places);
+  } else {
+    return ListPlaces(starts, c, places);
+  }
+}
+
 // Where the line after the last CR in `crs` (bits of the chunk at `chunk`)
 // begins: past the CR and an LF right after it; `before` without a CR.
 inline std::uint64_t LineAfter(const std::uint8_t* bytes, std::uint64_t base, std::size_t chunk,
@@ -107,12 +118,11 @@ inline void MatchPlaces(LogScan& scan, const GroupLines& lines, const std::uint8
 }
 
 // Drops what a Ctrl-Z in the chunk hides and marks the end of the log there.
-inline bool CutAtCtrlZ(LogScan& scan, std::size_t chunk, ChunkMasks& m) {
+inline void CutAtCtrlZ(LogScan& scan, std::size_t chunk, ChunkMasks& m) {
   const std::uint64_t before = (m.ctrl_z & (0 - m.ctrl_z)) - 1;
   m.line_ends &= before;
   m.starts &= before;
   scan.end = scan.base + chunk + std::countr_zero(m.ctrl_z);
-  return true;
 }
 
 // Whether a chunk's line may near its kKeptBytes: only in a chunk after one
@@ -162,21 +172,26 @@ template <class Kernel>
 inline bool ScanGroup(LogScan& scan, const std::uint8_t* bytes, std::size_t from,
                       std::size_t chunks) {
   GroupLines lines;
-  std::array<std::uint16_t, kGroupChunks * kChunkBytes + 4> places;
+  std::array<std::uint16_t, kGroupChunks * kChunkBytes + kChunkBytes> places;
   std::size_t listed = 0;
   std::uint64_t crless = 0;
   bool ended = false;
   std::size_t c = 0;
-  for (; c < chunks && !ended; ++c) {
+  while (c < chunks) {
     const std::size_t chunk = from + c * kChunkBytes;
     __builtin_prefetch(bytes + chunk + kPrefetchAhead);
     ChunkMasks m = Kernel::Filter(bytes + chunk);
-    if (m.ctrl_z != 0) ended = CutAtCtrlZ(scan, chunk, m);
+    ended = m.ctrl_z != 0;
+    if (ended) [[unlikely]]
+      CutAtCtrlZ(scan, chunk, m);
     crless |= static_cast<std::uint64_t>(m.line_ends == 0) << c;
     lines.ends[c] = m.line_ends;
     lines.first_line[c] = scan.lines;
-    listed += ListPlaces(m.starts, static_cast<unsigned>(c), &places[listed]);
+    listed += ListChunkPlaces<Kernel>(m.starts, static_cast<unsigned>(c), &places[listed]);
     scan.lines += static_cast<std::uint64_t>(std::popcount(m.line_ends));
+    ++c;
+    if (ended) [[unlikely]]
+      break;
   }
   bool limited = false;
   if (MayNearLimit(scan, from, crless, c)) {
@@ -221,7 +236,8 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"), flatten)) bool ScanAvx2(
   return ScanWith<Avx2Kernel>(scan, bytes, size);
 }
 
-__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,bmi,bmi2,popcnt,lzcnt"), flatten)) bool
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt,lzcnt"),
+               flatten)) bool
 ScanAvx512(LogScan& scan, const std::uint8_t* bytes, std::size_t size) {
   return ScanWith<Avx512Kernel>(scan, bytes, size);
 }
@@ -248,7 +264,8 @@ bool Offers(ScanKernel kernel) {
   if (kernel == ScanKernel::kAvx512) {
     return Offers(ScanKernel::kAvx2) && __builtin_cpu_supports("avx512f") &&
            __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
-           __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("lzcnt");
+           __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
+           __builtin_cpu_supports("lzcnt");
   }
 #endif
 #ifdef KS_NEON_SCANS

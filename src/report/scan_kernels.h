@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -176,8 +177,9 @@ inline constexpr ByteTables kByteTables = [] {
 }();
 
 // A whole chunk in one register: the compares give the chunk's bit masks at
-// once, and VBMI's two-register byte permute looks each byte up in a
-// 128-entry table, one instruction per position.
+// once, VBMI's two-register byte permute looks each byte up in a 128-entry
+// table, one instruction per position, and VBMI2's compress lists the marked
+// places of a chunk without a loop.
 struct Avx512Kernel {
   __attribute__((target("avx512f,avx512bw,avx512vbmi"))) static ChunkMasks Filter(
       const std::uint8_t* p) {
@@ -195,6 +197,25 @@ struct Avx512Kernel {
     const __m512i all = _mm512_ternarylogic_epi64(groups[0], groups[1], groups[2], 0x80);
     m.starts = _mm512_test_epi8_mask(all, all);
     return m;
+  }
+  // The places of chunk c as chunk * 64 + bit: each half of the chunk's bits
+  // picks its entries out of 32 in a row; writes up to 64 past the count.
+  __attribute__((target("avx512f,avx512bw,avx512vbmi2,popcnt"))) static std::size_t ListPlaces(
+      std::uint64_t starts, unsigned c, std::uint16_t* places) {
+    static constexpr auto kFirst32 = [] {
+      std::array<std::uint16_t, 32> t{};
+      for (std::uint16_t i = 0; i < 32; ++i) t[i] = i;
+      return t;
+    }();
+    const __m512i first = _mm512_add_epi16(_mm512_loadu_si512(kFirst32.data()),
+                                           _mm512_set1_epi16(static_cast<short>(c * 64)));
+    const __m512i second = _mm512_add_epi16(first, _mm512_set1_epi16(32));
+    const auto low = static_cast<__mmask32>(starts);
+    const auto high = static_cast<__mmask32>(starts >> 32);
+    const auto in_low = static_cast<std::size_t>(std::popcount(static_cast<std::uint32_t>(low)));
+    _mm512_storeu_si512(places, _mm512_maskz_compress_epi16(low, first));
+    _mm512_storeu_si512(places + in_low, _mm512_maskz_compress_epi16(high, second));
+    return in_low + static_cast<std::size_t>(std::popcount(static_cast<std::uint32_t>(high)));
   }
   __attribute__((target("avx512f,avx512bw,avx512vl"))) static unsigned Agree(const std::uint8_t* p,
                                                                              const Slot& slot) {
