@@ -4,7 +4,7 @@
 
 namespace ks {
 
-FileMap::FileMap(const DosFile& file) : fd_(file.fd()) {}
+FileMap::FileMap(const DosFile& file) : fd_(file.fd_) {}
 
 FileMap::~FileMap() = default;
 

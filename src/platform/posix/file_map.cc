@@ -38,7 +38,7 @@ void OnSigbus(int signal, siginfo_t* info, void*) {
 
 }  // namespace
 
-FileMap::FileMap(const DosFile& file) : fd_(file.fd()) {
+FileMap::FileMap(const DosFile& file) : fd_(file.fd_) {
   struct stat st;
   if (fd_ < 0 || fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
   struct sigaction on_fault = {};
