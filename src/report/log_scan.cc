@@ -236,7 +236,7 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"), flatten)) bool ScanAvx2(
   return ScanWith<Avx2Kernel>(scan, bytes, size);
 }
 
-__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt,lzcnt"),
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt"),
                flatten)) bool
 ScanAvx512(LogScan& scan, const std::uint8_t* bytes, std::size_t size) {
   return ScanWith<Avx512Kernel>(scan, bytes, size);
@@ -264,8 +264,7 @@ bool Offers(ScanKernel kernel) {
   if (kernel == ScanKernel::kAvx512) {
     return Offers(ScanKernel::kAvx2) && __builtin_cpu_supports("avx512f") &&
            __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
-           __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
-           __builtin_cpu_supports("lzcnt");
+           __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2");
   }
 #endif
 #ifdef KS_NEON_SCANS
