@@ -1,5 +1,6 @@
-// The drive letters of a POSIX host: KSUMMA_DRIVES names the host directory
-// of each drive, e.g. "C=/srv/bbs;D=/mnt/d" ("C:=/srv/bbs" too).
+// The drive letters of KSUMMA_DRIVES (drive_spec.h), on every host: letter
+// entries and the board's emulator configuration. On Windows, without it,
+// drive letters are the system's own.
 #pragma once
 
 #include <optional>
@@ -8,12 +9,15 @@
 
 namespace ks {
 
-// The host directory mapped to drive `letter`: the first readable entry for
-// the letter counts, and an empty one maps nothing.
-std::optional<std::string> DriveRoot(char letter);
+// Whether KSUMMA_DRIVES is set.
+bool DrivesMapped();
 
-// The entries of KSUMMA_DRIVES that map no drive: neither "X=dir" nor
-// "X:=dir" once spaces around them are trimmed. Empty entries are no fault.
-std::vector<std::string> UnreadableDriveEntries();
+// The host directory mapped to drive `letter`, or nullopt with the reason
+// in `why`.
+std::optional<std::string> DriveRoot(char letter, std::string* why);
+
+// What to tell the user once about KSUMMA_DRIVES: entries that map no
+// drive, emulator lines skipped, a configuration that cannot be read.
+std::vector<std::string> DriveNotes();
 
 }  // namespace ks

@@ -1,0 +1,60 @@
+// ksumma beside a board in the real DOSBox, given nothing but DOSBox's own
+// configuration as its drive mapping: DOSBox writes the caller log, ksumma
+// writes the bulletins, and DOSBox types them back byte for byte.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "dosbox_board.h"
+#include "temp_dir.h"
+#include "tmux_session.h"
+
+namespace ks {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Quote;
+using test::ReadFile;
+
+TEST(DosboxE2eTest, KsummaFindsTheBoardThroughDosboxsConfiguration) {
+  if (!test::DosboxReady()) GTEST_SKIP() << "dosbox is not installed";
+  test::ScopedTempDir dir;
+  const fs::path c = dir.path() / "dos c";  // a quoted mount folder
+  fs::create_directories(c / "TRIBBS");
+  test::WriteFile(c / "CALLS.BAT", test::CallerBatch());
+  // The folder as the sysop writes it: relative to the configuration's.
+  test::WriteFile(dir.path() / "bbs.conf",
+                  test::DosboxConfig("\"dos c\"", "c:\r\ncall CALLS.BAT\r\n"));
+  ASSERT_EQ(test::RunDosbox(dir.path() / "bbs.conf"), 0) << ReadFile(dir.path() / "dosbox.log");
+  ASSERT_EQ(ReadFile(c / "TRIBBS" / "CALLERS.LOG"), test::CallerLines());
+
+  const fs::path bbs = dir.path() / "bbs";
+  fs::create_directory(bbs);
+  test::WriteFile(bbs / "KSUMMA.CFG", test::BoardRecord());
+  const test::ShellRun run =
+      test::Shell("cd " + Quote(bbs.string()) +
+                  " && KSUMMA_DRIVES=" + Quote("dosbox:" + (dir.path() / "bbs.conf").string()) +
+                  " " + Quote((test::BinDir() / "ksumma").string()) + " </dev/null 2>stderr.txt");
+  ASSERT_EQ(run.exit_code, 0) << run.out << ReadFile(bbs / "stderr.txt");
+  EXPECT_EQ(ReadFile(bbs / "stderr.txt"), "");
+  char calls[64];
+  std::snprintf(calls, sizeof calls, "Number of Calls Received:   %02d", test::CallerCount());
+  EXPECT_NE(ReadFile(c / "TRIBBS" / "STATS.ASC").find(calls), std::string::npos);
+
+  test::WriteFile(dir.path() / "type.conf",
+                  test::DosboxConfig("\"" + c.string() + "\"",
+                                     "type C:\\TRIBBS\\STATS.ANS > C:\\TYPED.ANS\r\n"
+                                     "type C:\\TRIBBS\\STATS.ASC > C:\\TYPED.ASC\r\n"));
+  ASSERT_EQ(test::RunDosbox(dir.path() / "type.conf"), 0) << ReadFile(dir.path() / "dosbox.log");
+  for (const char* bulletin : {"ANS", "ASC"}) {
+    SCOPED_TRACE(bulletin);
+    const std::string written = ReadFile(c / "TRIBBS" / (std::string("STATS.") + bulletin));
+    EXPECT_GT(written.size(), 1000u);
+    EXPECT_EQ(ReadFile(c / (std::string("TYPED.") + bulletin)), written);
+  }
+}
+
+}  // namespace
+}  // namespace ks
