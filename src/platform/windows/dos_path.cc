@@ -2,12 +2,13 @@
 // system's own, so a name is its parts put together again with a
 // backslash, its code page 437 bytes as their characters. Drive letters
 // are the system's own too, unless KSUMMA_DRIVES maps them to folders.
+#include "dos_path.h"
+
 #include <windows.h>
 
 #include <optional>
 
-#include "dos_files.h"
-#include "dos_path.h"
+#include "dos_error.h"
 #include "drive_map.h"
 #include "file_failure.h"
 #include "win_text.h"

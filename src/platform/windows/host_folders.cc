@@ -1,11 +1,12 @@
 // The folders of a Windows host: "~" is the user's profile folder; names
 // are UTF-8 here and UTF-16 to the system.
+#include "host_folders.h"
+
 #include <windows.h>
 
 #include <cstdlib>
 #include <cwchar>
 
-#include "host_folders.h"
 #include "win_text.h"
 
 namespace ks {
