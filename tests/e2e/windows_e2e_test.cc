@@ -117,8 +117,8 @@ TEST_F(WindowsE2eTest, KsummaDrivesMapsDriveLettersToWindowsFolders) {
       RunIn(bbs, "KSUMMA_DRIVES=" + Quote("junk;C=" + WindowsPath(bbs)) + " " + Program("ksumma"));
   EXPECT_EQ(run.exit_code, 0) << ReadFile(bbs / "stderr.txt");
   EXPECT_EQ(ReadFile(bbs / "stderr.txt"),
-            "ksumma.exe: KSUMMA_DRIVES entry \"junk\" is not of the form C=/dir; ignored\n");
-  EXPECT_NE(ReadFile(bbs / "BULL.ASC").find("14400:   01"), std::string::npos);
+            "ksumma.exe: KSUMMA_DRIVES entry \"junk\" is not of the form C=/dir; ignored\r\n");
+  EXPECT_NE(ReadFile(bbs / "bull.asc").find("14400:   01"), std::string::npos);
 }
 
 // DOSBox for Windows mounts C:\dosbox\...\c; ksumma.exe, given only that
