@@ -118,7 +118,7 @@ TEST_F(WindowsE2eTest, KsummaDrivesMapsDriveLettersToWindowsFolders) {
   EXPECT_EQ(run.exit_code, 0) << ReadFile(bbs / "stderr.txt");
   EXPECT_EQ(ReadFile(bbs / "stderr.txt"),
             "ksumma.exe: KSUMMA_DRIVES entry \"junk\" is not of the form C=/dir; ignored\r\n");
-  EXPECT_NE(ReadFile(bbs / "bull.asc").find("14400:   01"), std::string::npos);
+  EXPECT_NE(ReadFile(bbs / "bull.asc").find("14400:   19"), std::string::npos);
 }
 
 // DOSBox for Windows mounts C:\dosbox\...\c; ksumma.exe, given only that
