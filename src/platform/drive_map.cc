@@ -22,7 +22,10 @@ const DriveSpec* CurrentSpec() {
 
 }  // namespace
 
-bool DrivesMapped() { return DrivesVariable().has_value(); }
+bool DrivesMapped() {
+  const std::optional<std::string> value = DrivesVariable();
+  return value && value->find_first_not_of(" ;") != std::string::npos;
+}
 
 std::optional<std::string> DriveRoot(char letter, std::string* why) {
   return CurrentSpec()->Root(letter, why);

@@ -9,7 +9,7 @@
 
 namespace ks {
 
-// Whether KSUMMA_DRIVES is set.
+// Whether KSUMMA_DRIVES is set to any entry.
 bool DrivesMapped();
 
 // The host directory mapped to drive `letter`, or nullopt with the reason
