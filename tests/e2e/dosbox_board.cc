@@ -1,9 +1,5 @@
 #include "dosbox_board.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <sstream>
 
 #include "record_image.h"
@@ -11,13 +7,6 @@
 #include "tmux_session.h"
 
 namespace ks::test {
-
-bool DosboxReady() {
-  if (Installed("dosbox")) return true;
-  if (std::getenv("CI") != nullptr)
-    ADD_FAILURE() << "dosbox is not installed (scripts/install-deps)";
-  return false;
-}
 
 std::string CallerLines() {
   std::istringstream log(

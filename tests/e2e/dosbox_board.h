@@ -9,10 +9,6 @@
 
 namespace ks::test {
 
-// Whether DOSBox is there to run. Where it is not, a test skips, except
-// under CI (CI set), where the missing emulator fails the test.
-bool DosboxReady();
-
 // The caller lines of the example board that a DOS "echo" can write, and
 // the batch file of echo lines that appends them to C:\TRIBBS\CALLERS.LOG.
 std::string CallerLines();

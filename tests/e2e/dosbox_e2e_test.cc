@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ci_tool.h"
 #include "dosbox_board.h"
 #include "temp_dir.h"
 #include "tmux_session.h"
@@ -19,7 +20,7 @@ using test::Quote;
 using test::ReadFile;
 
 TEST(DosboxE2eTest, KsummaFindsTheBoardThroughDosboxsConfiguration) {
-  if (!test::DosboxReady()) GTEST_SKIP() << "dosbox is not installed";
+  KS_NEED_TOOL(test::Installed("dosbox"), "dosbox");
   test::ScopedTempDir dir;
   const fs::path c = dir.path() / "dos c";  // a quoted mount folder
   fs::create_directories(c / "TRIBBS");
