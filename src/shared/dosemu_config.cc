@@ -115,7 +115,7 @@ class DosemuReader {
     char letter = 'C';
     for (std::string name : CommandWords(value)) {
       if (letter > 'Z') return;
-      if (name.find('*') != std::string::npos || name.front() == '+') {
+      if (name.empty() || name.find('*') != std::string::npos || name.front() == '+') {
         return Skip(site, name + " is not read; the drives from " + letter + ": on are unknown");
       }
       if (name.ends_with(":ro")) name.resize(name.size() - 3);
@@ -151,16 +151,19 @@ class DosemuReader {
       drives_.drives[letter] = {"", site.Origin(), "removed by lredir"};
       return;
     }
-    if (positional.size() < 2) return Skip(site, "expected a drive and \\\\linux\\fs\\FOLDER");
+    if (positional.size() < 2) {
+      return Skip(site, "expected a drive and \\\\linux\\fs\\FOLDER", letter);
+    }
     const std::optional<std::string> folder = LinuxFolder(positional[1]);
     if (!folder || folder->find('%') != std::string::npos) {
-      return Skip(site, positional[1] + " is not \\\\linux\\fs\\FOLDER");
+      return Skip(site, positional[1] + " is not \\\\linux\\fs\\FOLDER", letter);
     }
     drives_.drives[letter] = {*folder, site.Origin(), ""};
   }
 
-  void Skip(const LineSite& site, const std::string& why) {
+  void Skip(const LineSite& site, const std::string& why, char letter = 0) {
     drives_.skipped.push_back(site.Skipped(why));
+    if (letter != 0) drives_.drives[letter] = {"", site.Origin(), "on a line not understood"};
   }
 
   const std::string& dir_;

@@ -82,34 +82,38 @@ class DosboxReader {
     }
   }
 
+  // A skipped line that names a drive leaves that drive unknown: what
+  // DOSBox made of the line is not guessed.
   void Mount(const LineSite& site, const std::vector<std::string>& words) {
     const MountWords sorted = SortMountWords(words, kMountValueOptions, &kMountFlags);
-    if (!sorted.fault.empty()) return Skip(site, sorted.fault);
-    const std::size_t wanted = sorted.unmount ? 1 : 2;
-    if (sorted.positional.empty() && !sorted.unmount) return;  // lists the drives
-    if (sorted.positional.size() != wanted) {
-      return Skip(site, sorted.unmount ? "expected one drive letter after -u"
-                                       : "expected a drive letter and a folder");
+    if (sorted.positional.empty() && !sorted.unmount && sorted.fault.empty()) return;  // a list
+    const char letter = sorted.positional.empty() ? 0 : DriveLetterOf(sorted.positional[0]);
+    if (!sorted.fault.empty()) return Skip(site, sorted.fault, letter);
+    if (sorted.positional.size() != (sorted.unmount ? 1u : 2u)) {
+      return Skip(site,
+                  sorted.unmount ? "expected one drive letter after -u"
+                                 : "expected a drive letter and a folder",
+                  letter);
     }
-    const char letter = DriveLetterOf(sorted.positional[0]);
     if (letter == 0) return Skip(site, sorted.positional[0] + " is no drive letter");
     if (letter == 'Z') return Skip(site, "Z: is DOSBox's own drive");
     if (sorted.unmount) return Set(letter, {"", site.Origin(), "unmounted"});
-    std::optional<std::string> folder = Resolve(sorted.positional[1]);
-    if (!folder) return Skip(site, "no such user's home folder");
+    const std::optional<std::string> folder =
+        sorted.positional[1].empty() ? std::nullopt : Resolve(sorted.positional[1]);
+    if (!folder) return Skip(site, "no folder, or no such user's home folder", letter);
     Set(letter, {*folder, site.Origin(), ""});
   }
 
   void Imgmount(const LineSite& site, const std::vector<std::string>& words) {
     const MountWords sorted = SortMountWords(words, kImgmountValueOptions, nullptr);
-    if (!sorted.fault.empty()) return Skip(site, sorted.fault);
     if (sorted.positional.empty()) return Skip(site, "expected a drive");
     const std::string& drive = sorted.positional[0];
     if (drive.size() == 1 && std::isdigit(static_cast<unsigned char>(drive[0]))) return;
     const char letter = DriveLetterOf(drive);
     if (letter == 0 || letter == 'Z') return Skip(site, drive + " is no drive letter of a folder");
+    if (!sorted.fault.empty()) return Skip(site, sorted.fault, letter);
     if (sorted.unmount) return Set(letter, {"", site.Origin(), "unmounted"});
-    if (sorted.positional.size() < 2) return Skip(site, "expected a drive and an image");
+    if (sorted.positional.size() < 2) return Skip(site, "expected a drive and an image", letter);
     Set(letter, {"", site.Origin(), "the disk image " + sorted.positional[1]});
   }
 
@@ -123,7 +127,9 @@ class DosboxReader {
 
   std::string WindowsFolder(const std::string& folder) const {
     const std::string base = FolderOf(conf_.path, true);
-    if (DriveLetterOf(folder.substr(0, 2)) != 0) return folder.size() == 2 ? folder + "\\" : folder;
+    if (folder.size() >= 2 && DriveLetterOf(folder.substr(0, 2)) != 0) {
+      return folder.size() == 2 ? folder + "\\" : folder;
+    }
     if (folder.rfind("\\\\", 0) == 0) return folder;
     if (folder.front() == '\\' || folder.front() == '/') {
       return base.size() >= 2 && base[1] == ':' ? base.substr(0, 2) + folder : folder;
@@ -132,8 +138,9 @@ class DosboxReader {
   }
 
   void Set(char letter, EmulatorDrive drive) { drives_.drives[letter] = std::move(drive); }
-  void Skip(const LineSite& site, const std::string& why) {
+  void Skip(const LineSite& site, const std::string& why, char letter = 0) {
     drives_.skipped.push_back(site.Skipped(why));
+    if (letter != 0 && letter != 'Z') Set(letter, {"", site.Origin(), "on a line not understood"});
   }
 
   const ConfigText& conf_;

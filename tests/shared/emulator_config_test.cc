@@ -88,31 +88,36 @@ TEST(EmulatorConfigTest, DosboxReadsOnlyItsAutoexecSections) {
   EXPECT_EQ(Render(ReadDosboxConfig({"bbs.conf", conf}, FakeHost().Folders())), "C=/one E=/two");
 }
 
+// A skipped line that names a drive leaves it without a folder.
 TEST(EmulatorConfigTest, DosboxLinesNotUnderstoodAreNamedAndSkipped) {
   const struct {
     std::string line;
     std::string why;
+    bool names_d;
   } cases[] = {
-      {"mount c /x -t overlay", "drive type overlay is no folder"},
-      {"mount c /x -nosuch", "unknown option -nosuch"},
-      {"mount c /x -freesize", "option -freesize without its value"},
-      {"mount c", "expected a drive letter and a folder"},
-      {"mount c /x > nul", "expected a drive letter and a folder"},
-      {"mount -u", "expected one drive letter after -u"},
-      {"mount cd /x", "cd is no drive letter"},
-      {"mount z /x", "Z: is DOSBox's own drive"},
-      {"mount c ~nobody/x", "no such user's home folder"},
-      {"if exist x mount c /y", "a mount inside another command"},
-      {"imgmount", "expected a drive"},
-      {"imgmount d", "expected a drive and an image"},
+      {"mount d /x -t overlay", "drive type overlay is no folder", true},
+      {"mount d /x -nosuch", "unknown option -nosuch", true},
+      {"mount d /x -freesize", "option -freesize without its value", true},
+      {"mount d", "expected a drive letter and a folder", true},
+      {"mount d /x > nul", "expected a drive letter and a folder", true},
+      {"mount d ~nobody/x", "no folder, or no such user's home folder", true},
+      {"mount d \"\"", "no folder, or no such user's home folder", true},
+      {"mount -u", "expected one drive letter after -u", false},
+      {"mount cd /x", "cd is no drive letter", false},
+      {"mount z /x", "Z: is DOSBox's own drive", false},
+      {"if exist x mount d /y", "a mount inside another command", false},
+      {"imgmount", "expected a drive", false},
+      {"imgmount d", "expected a drive and an image", true},
+      {"imgmount d /d.img -t", "option -t without its value", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    const EmulatorDrives drives =
-        ReadDosboxConfig({"/b.conf", "[autoexec]\nmount c /kept\n" + c.line}, FakeHost().Folders());
-    EXPECT_EQ(Render(drives), "C=/kept");
+    const EmulatorDrives drives = ReadDosboxConfig(
+        {"/b.conf", "[autoexec]\nmount c /kept\nmount d /d\n" + c.line}, FakeHost().Folders());
+    EXPECT_EQ(Render(drives),
+              c.names_d ? "C=/kept D=(on a line not understood, /b.conf line 4)" : "C=/kept D=/d");
     EXPECT_EQ(drives.skipped,
-              std::vector<std::string>{"/b.conf line 3: \"" + c.line + "\" is not understood (" +
+              std::vector<std::string>{"/b.conf line 4: \"" + c.line + "\" is not understood (" +
                                        c.why + "); skipped"});
   }
 }
@@ -122,12 +127,13 @@ TEST(EmulatorConfigTest, DosboxForWindowsFolders) {
   host.windows = true;
   const std::string conf =
       "[autoexec]\nmount c C:\\dosbox\\c\nmount d \"C:\\Program Files\\BBS\"\nmount e bbs\n"
-      "mount f \\dos\nmount g G:\nmount h ~\\x\nmount i \\\\server\\share\n";
+      "mount f \\dos\nmount g G:\nmount h ~\\x\nmount i \\\\server\\share\nmount j c\n";
   EXPECT_EQ(
       Render(ReadDosboxConfig({"C:\\Users\\bbs\\AppData\\Local\\DOSBox\\dosbox.conf", conf},
                               host.Folders())),
       "C=C:\\dosbox\\c D=C:\\Program Files\\BBS E=C:\\Users\\bbs\\AppData\\Local\\DOSBox\\bbs "
-      "F=C:\\dos G=G:\\ H=C:\\Users\\bbs\\AppData\\Local\\DOSBox\\~\\x I=\\\\server\\share");
+      "F=C:\\dos G=G:\\ H=C:\\Users\\bbs\\AppData\\Local\\DOSBox\\~\\x I=\\\\server\\share "
+      "J=C:\\Users\\bbs\\AppData\\Local\\DOSBox\\c");
 }
 
 TEST(EmulatorConfigTest, DosemuDrives) {
@@ -188,7 +194,8 @@ TEST(DriveSpecTest, FoldersAndFailureLines) {
   FakeHost host;
   host.folders = {"/home/bbs/.dosemu", "/home/bbs/.dosemu/drive_c"};
   host.files["/srv/bbs.conf"] =
-      "[sdl]\n[autoexec]\nmount c /srv/c\nmount d /srv/d\nmount -u d\nimgmount e /e.iso\n";
+      "[sdl]\n[autoexec]\nmount c /srv/c\nmount d /srv/d\nmount -u d\nimgmount e /e.iso\n"
+      "mount f /f -t overlay\n";
   host.files["/srv/plain.conf"] = "[sdl]\noutput=surface\n";
   const struct {
     std::string spec;
@@ -197,12 +204,15 @@ TEST(DriveSpecTest, FoldersAndFailureLines) {
   } cases[] = {
       {"dosbox:/srv/bbs.conf", 'C', "/srv/c"},
       {"DOSBox: /srv/bbs.conf ; F = ~/f", 'F', "/home/bbs/f"},
+      {"dosbox:/srv/bbs.conf;G:=~sysop", 'G', "/home/sysop"},
       {"dosbox:/srv/bbs.conf;C=~sysop/c;C=/ignored", 'C', "/home/sysop/c"},
       {"dosbox:/srv/bbs.conf;c:=", 'C', "!drive C: is not mapped in KSUMMA_DRIVES"},
       {"dosbox:/srv/bbs.conf", 'D',
        "!drive D: is unmounted (/srv/bbs.conf line 5), no host folder"},
       {"dosbox:/srv/bbs.conf", 'E',
        "!drive E: is the disk image /e.iso (/srv/bbs.conf line 6), no host folder"},
+      {"dosbox:/srv/bbs.conf", 'F',
+       "!drive F: is on a line not understood (/srv/bbs.conf line 7), no host folder"},
       {"dosbox:/srv/bbs.conf", 'Z',
        "!drive Z: is DOSBox's own drive of its programs (/srv/bbs.conf), no host folder"},
       {"dosbox:/srv/bbs.conf", 'G',
