@@ -12,9 +12,12 @@ constexpr std::string_view kHdimage = "$_hdimage";
 // The batch files on C: that dosemu2 runs at start, in their order.
 constexpr const char* kStartBatches[] = {"autoexec.bat", "userhook.bat"};
 
-std::optional<ConfigText> ReadText(const std::string& path, const HostFolders& host) {
-  if (!host.read_file) return std::nullopt;
-  std::optional<std::string> text = host.read_file(path, nullptr);
+// A file of dosemu2's that is there is read, or named with the reason.
+std::optional<ConfigText> ReadText(const std::string& path, const HostFolders& host,
+                                   std::vector<std::string>* skipped) {
+  std::string why;
+  std::optional<std::string> text = host.read_file ? host.read_file(path, &why) : std::nullopt;
+  if (!text && !why.empty()) skipped->push_back(path + " cannot be read (" + why + "); skipped");
   if (!text) return std::nullopt;
   return ConfigText{path, std::move(*text)};
 }
@@ -92,14 +95,18 @@ class DosemuReader {
     });
   }
 
+  std::optional<ConfigText> Read(const std::string& path) {
+    return ReadText(path, host_, &drives_.skipped);
+  }
+
   // A batch file in the folder of C:, named in lower or upper case.
-  std::optional<ConfigText> OnDriveC(const std::string& name) const {
+  std::optional<ConfigText> OnDriveC(const std::string& name) {
     const auto c = drives_.drives.find('C');
     if (c == drives_.drives.end() || c->second.folder.empty()) return std::nullopt;
-    std::optional<ConfigText> text = ReadText(JoinFolder(c->second.folder, name, '/'), host_);
+    std::optional<ConfigText> text = Read(JoinFolder(c->second.folder, name, '/'));
     std::string upper = name;
     for (char& ch : upper) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
-    return text ? text : ReadText(JoinFolder(c->second.folder, upper, '/'), host_);
+    return text ? text : Read(JoinFolder(c->second.folder, upper, '/'));
   }
 
   EmulatorDrives Done() {
@@ -176,7 +183,7 @@ class DosemuReader {
 EmulatorDrives ReadDosemuConfig(const std::string& dir, const HostFolders& host) {
   DosemuReader reader(dir, host);
   reader.DefaultDriveC();
-  if (std::optional<ConfigText> rc = ReadText(JoinFolder(dir, ".dosemurc", '/'), host)) {
+  if (std::optional<ConfigText> rc = reader.Read(JoinFolder(dir, ".dosemurc", '/'))) {
     reader.Dosemurc(*rc);
   }
   for (const char* name : kStartBatches) {

@@ -67,7 +67,8 @@ void DriveSpec::Emulator(std::string_view kind, const std::string& where, const 
   } else if (kind == "dosemu" && !host.is_directory(path)) {
     emulator_failure_ = what + path + " is no folder";
   } else if (kind == "dosbox" && !(text = host.read_file(path, &reason))) {
-    emulator_failure_ = what + path + " cannot be read: " + reason;
+    emulator_failure_ =
+        what + path + (reason.empty() ? " does not exist" : " cannot be read: " + reason);
   }
   if (!emulator_failure_.empty()) {
     notes_.push_back(emulator_failure_);

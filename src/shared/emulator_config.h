@@ -39,7 +39,7 @@ struct HostFolders {
   std::function<std::optional<std::string>(std::string_view user)> home;
   std::function<bool(const std::string& path)> is_directory;
   // The bytes of a file, if it can be read; else the system's reason in
-  // `why` (which may be null).
+  // `why` (which may be null), left empty when there is no such file.
   std::function<std::optional<std::string>(const std::string& path, std::string* why)> read_file;
 };
 

@@ -74,8 +74,7 @@ TEST(DosboxE2eTest, AConfigurationWithoutTheDriveIsNamedOnStandardError) {
        "ksumma: run-time error 3: D:\\STATS.ANS: drive D: is not mapped: CONF has no mount line "
        "for "
        "it in [autoexec] (line 1)\n"},
-      {"", fs::perms::none,
-       "ksumma: the DOSBox configuration CONF cannot be read: No such file or directory\n"},
+      {"", fs::perms::none, "ksumma: the DOSBox configuration CONF does not exist\n"},
       {"[autoexec]\r\nmount c .\r\nmount d .\r\n", fs::perms::others_write,
        "ksumma: the DOSBox configuration CONF cannot be read: it is writable by group or others, "
        "and ksumma runs as root\n"},

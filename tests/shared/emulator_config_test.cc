@@ -16,6 +16,7 @@ namespace {
 struct FakeHost {
   std::set<std::string> folders;
   std::map<std::string, std::string> files;
+  std::set<std::string> locked;  // files there but not readable
   bool windows = false;
 
   HostFolders Folders() const {
@@ -31,7 +32,7 @@ struct FakeHost {
                             std::string* why) -> std::optional<std::string> {
       const auto file = files.find(path);
       if (file != files.end()) return file->second;
-      if (why != nullptr) *why = "No such file or directory";
+      if (why != nullptr) *why = locked.count(path) != 0 ? "Permission denied" : "";
       return std::nullopt;
     };
     return host;
@@ -158,6 +159,16 @@ TEST(EmulatorConfigTest, DosemuDrives) {
             "F=(removed by lredir, /home/bbs/.dosemu/drive_c/USERHOOK.BAT line 2)");
 }
 
+TEST(EmulatorConfigTest, DosemuNamesAFileItCannotRead) {
+  FakeHost host;
+  host.folders = {"/d", "/d/drive_c"};
+  host.locked = {"/d/.dosemurc"};
+  const EmulatorDrives drives = ReadDosemuConfig("/d", host.Folders());
+  EXPECT_EQ(Render(drives), "C=/d/drive_c");
+  EXPECT_EQ(drives.skipped,
+            std::vector<std::string>{"/d/.dosemurc cannot be read (Permission denied); skipped"});
+}
+
 TEST(EmulatorConfigTest, DosemuLinesNotUnderstoodAreNamedAndSkipped) {
   const struct {
     std::string file;
@@ -197,6 +208,7 @@ TEST(DriveSpecTest, FoldersAndFailureLines) {
       "[sdl]\n[autoexec]\nmount c /srv/c\nmount d /srv/d\nmount -u d\nimgmount e /e.iso\n"
       "mount f /f -t overlay\n";
   host.files["/srv/plain.conf"] = "[sdl]\noutput=surface\n";
+  host.locked = {"/srv/bbs.conf.locked"};
   const struct {
     std::string spec;
     char letter;
@@ -220,8 +232,11 @@ TEST(DriveSpecTest, FoldersAndFailureLines) {
       {"dosbox:/srv/plain.conf", 'C',
        "!drive C: is not mapped: /srv/plain.conf has no [autoexec] section"},
       {"dosbox:/srv/none.conf", 'C',
-       "!drive C: is not mapped in KSUMMA_DRIVES (the DOSBox configuration /srv/none.conf cannot "
-       "be read: No such file or directory)"},
+       "!drive C: is not mapped in KSUMMA_DRIVES (the DOSBox configuration /srv/none.conf does "
+       "not exist)"},
+      {"dosbox:/srv/bbs.conf.locked", 'C',
+       "!drive C: is not mapped in KSUMMA_DRIVES (the DOSBox configuration "
+       "/srv/bbs.conf.locked cannot be read: Permission denied)"},
       {"dosemu:~/.dosemu", 'C', "/home/bbs/.dosemu/drive_c"},
       {"dosemu:~/.dosemu", 'D',
        "!drive D: is not mapped: not given by /home/bbs/.dosemu/drive_c, a $_hdimage line or an "
@@ -255,8 +270,7 @@ TEST(DriveSpecTest, NotesOnEntriesThatMapNothing) {
   EXPECT_EQ(DriveSpec("dosbox:", host.Folders()).notes(),
             std::vector<std::string>{"KSUMMA_DRIVES entry \"dosbox:\" names no file"});
   EXPECT_EQ(DriveSpec("dosbox:/none", host.Folders()).notes(),
-            std::vector<std::string>{
-                "the DOSBox configuration /none cannot be read: No such file or directory"});
+            std::vector<std::string>{"the DOSBox configuration /none does not exist"});
 }
 
 }  // namespace

@@ -42,24 +42,27 @@ std::string UntrustedFault(const struct stat& st) {
   return fault.empty() ? fault : fault + ", and ksumma runs as root";
 }
 
-std::optional<std::string> ReadText(const std::string& path, std::string* why) {
-  std::string fault;
-  std::string text;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// The bytes of the file that one descriptor opened, or the fault.
+std::string ReadOpened(int fd, std::string* text) {
   struct stat st;
-  if (fd < 0 || fstat(fd, &st) != 0) {
-    fault = std::strerror(errno);
-  } else if (S_ISDIR(st.st_mode)) {
-    fault = "it is a directory";
-  } else if ((fault = UntrustedFault(st)).empty()) {
-    char chunk[4096];
-    ssize_t got;
-    while ((got = read(fd, chunk, sizeof chunk)) > 0)
-      text.append(chunk, static_cast<std::size_t>(got));
-    if (got < 0) fault = std::strerror(errno);
+  if (fstat(fd, &st) != 0) return std::strerror(errno);
+  if (S_ISDIR(st.st_mode)) return "it is a directory";
+  if (std::string fault = UntrustedFault(st); !fault.empty()) return fault;
+  char chunk[4096];
+  ssize_t got;
+  while ((got = read(fd, chunk, sizeof chunk)) > 0) {
+    text->append(chunk, static_cast<std::size_t>(got));
   }
+  return got < 0 ? std::strerror(errno) : "";
+}
+
+std::optional<std::string> ReadText(const std::string& path, std::string* why) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  std::string text;
+  const std::string fault =
+      fd < 0 ? (errno == ENOENT ? "" : std::strerror(errno)) : ReadOpened(fd, &text);
   if (fd >= 0) close(fd);
-  if (fault.empty()) return text;
+  if (fd >= 0 && fault.empty()) return text;
   if (why != nullptr) *why = fault;
   return std::nullopt;
 }

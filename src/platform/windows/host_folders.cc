@@ -27,7 +27,9 @@ std::optional<std::string> ReadText(const std::string& path, std::string* why) {
   const HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    if (why != nullptr) *why = WindowsErrorText(GetLastError());
+    const DWORD error = GetLastError();
+    const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    if (why != nullptr) *why = missing ? "" : WindowsErrorText(error);
     return std::nullopt;
   }
   std::string text;
