@@ -22,9 +22,11 @@ namespace fs = std::filesystem;
 
 // The script the emulator runs. A mode query sets the terminal raw, asks,
 // and reads the two replies (11 bytes each) or what comes within a second.
-// tty.txt appears just before the program starts, exit.code last.
+// tty.txt appears just before the program starts, exit.code last; the
+// script outlives a Ctrl+C that ends the program.
 std::string TerminalScript(const std::string& command) {
-  return "modes() {\n"
+  return "trap : INT\n"
+         "modes() {\n"
          "  saved=$(stty -g)\n"
          "  stty raw -echo min 0 time 10\n"
          "  printf '\\033[?1036$p\\033[?1039$p' >/dev/tty\n"
@@ -94,11 +96,11 @@ XTerminal::XTerminal(const fs::path& dir, const std::vector<std::string>& emulat
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return;
     const int number = 100 + static_cast<int>((getpid() * 7 + attempt * 131) % 800);
-    server_ = Spawn("cd " + Quote(dir_.string()) + " && exec xvfb-run -a -n " +
-                        std::to_string(number) +
-                        " sh -c 'printf \"%s\\n%s\\n\" \"$DISPLAY\" \"$XAUTHORITY\" > x.tmp &&"
-                        " mv x.tmp x.display && exec cat >/dev/null' >xvfb.log 2>&1",
-                    fds[0]);
+    server_ =
+        Spawn("cd " + Quote(dir_.string()) + " && exec xvfb-run -a -n " + std::to_string(number) +
+                  " sh -c 'printf \"%s\\n%s\\n\" \"$DISPLAY\" \"$XAUTHORITY\" > x.tmp &&"
+                  " mv x.tmp x.display && exec cat >/dev/null' >xvfb.log 2>&1",
+              fds[0]);
     close(fds[0]);
     server_input_ = fds[1];
     const fs::path info = dir_ / "x.display";
@@ -114,8 +116,8 @@ XTerminal::XTerminal(const fs::path& dir, const std::vector<std::string>& emulat
     }
   }
   if (display_.empty()) return;
-  std::string line = "cd " + Quote(dir_.string()) + " && exec " +
-                     XCommand("LANG=C.UTF-8 LC_ALL=C.UTF-8");
+  std::string line =
+      "cd " + Quote(dir_.string()) + " && exec " + XCommand("LANG=C.UTF-8 LC_ALL=C.UTF-8");
   for (const std::string& word : emulator) line += " " + Quote(word);
   line += " -name kse2e -e sh term.sh >emulator.log 2>&1";
   const int null_input = open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -137,8 +139,8 @@ std::string XTerminal::XCommand(const std::string& tool_and_args) const {
 bool XTerminal::Open() {
   if (display_.empty() || emulator_ <= 0) return false;
   const std::string patience = std::to_string(kPatience.count());
-  const ShellRun search = Shell(XCommand("timeout " + patience +
-                                         " xdotool search --sync --onlyvisible --classname kse2e"));
+  const ShellRun search = Shell(
+      XCommand("timeout " + patience + " xdotool search --sync --onlyvisible --classname kse2e"));
   window_ = search.out.substr(0, search.out.find('\n'));
   if (search.exit_code != 0 || window_.empty()) return false;
   return Shell(XCommand("timeout " + patience + " xdotool windowfocus --sync " + window_))
@@ -180,8 +182,9 @@ std::string XTerminal::ModesBefore() const { return FileOrEmpty(dir_ / "modes.be
 std::string XTerminal::ModesAfter() const { return FileOrEmpty(dir_ / "modes.after"); }
 
 std::string XTerminal::Log() const {
-  return "display " + display_ + ", window " + window_ + "\nxvfb-run: " +
-         FileOrEmpty(dir_ / "xvfb.log") + "\nemulator: " + FileOrEmpty(dir_ / "emulator.log");
+  return "display " + display_ + ", window " + window_ +
+         "\nxvfb-run: " + FileOrEmpty(dir_ / "xvfb.log") +
+         "\nemulator: " + FileOrEmpty(dir_ / "emulator.log");
 }
 
 }  // namespace ks::test

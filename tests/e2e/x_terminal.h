@@ -54,7 +54,7 @@ class XTerminal {
   std::string XCommand(const std::string& tool_and_args) const;
 
   std::filesystem::path dir_;
-  pid_t server_ = -1;     // xvfb-run, until its standard input closes
+  pid_t server_ = -1;  // xvfb-run, until its standard input closes
   int server_input_ = -1;
   pid_t emulator_ = -1;
   std::string display_, xauthority_, window_;

@@ -76,6 +76,20 @@ TEST_F(XTerminalsTest, XtermAltKeysArriveAsAltAndItsMetaModeIsPutBack) {
   }
 }
 
+// Ctrl+Break (Ctrl+C) ends the program on another way out, which puts the
+// meta mode back too.
+TEST_F(XTerminalsTest, XtermMetaModeIsPutBackAfterCtrlBreak) {
+  NeedTools("xterm");
+  if (IsSkipped() || HasFailure()) return;
+  XTerminal term(dir(), {"xterm"}, Program());
+  ASSERT_TRUE(term.Open()) << term.Log();
+  ASSERT_TRUE(term.Settled()) << term.Log();
+  ASSERT_TRUE(term.Keys("ctrl+c")) << term.Log();
+  ASSERT_EQ(term.WaitForExit(), 255) << term.Log();
+  EXPECT_EQ(term.ModesBefore(), "\x1b[?1036;2$y\x1b[?1039;2$y");
+  EXPECT_EQ(term.ModesAfter(), term.ModesBefore());
+}
+
 TEST_F(XTerminalsTest, RxvtShiftedFunctionKeysTypeTheirLettersAndShiftF6Saves) {
   NeedTools("urxvt");
   if (IsSkipped() || HasFailure()) return;
