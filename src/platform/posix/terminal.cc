@@ -305,9 +305,10 @@ void Terminal::PlaceCursor(const Screen& screen, int rows, int width) {
 }
 
 // With fewer lines than the screen has rows, the view follows what the
-// program waits on: it moves, only as far as it must, to hold the row last
-// written and then, when it is shown, the cursor, which wins when both do
-// not fit.
+// program waits on: it moves, only as far as it must, to hold the top row
+// written since the last clear (a new screen's text from its start), then
+// the row last written, then, when it is shown, the cursor; the later wins
+// where they do not all fit.
 int Terminal::ViewTop(const Screen& screen, int rows) const {
   if (rows <= 0 || rows >= kScreenRows) return 1;
   int top = top_;
@@ -315,6 +316,7 @@ int Terminal::ViewTop(const Screen& screen, int rows) const {
     if (row < top) top = row;
     if (row >= top + rows) top = row - rows + 1;
   };
+  if (screen.first_written_row > 0) bring_into_view(screen.first_written_row);
   bring_into_view(screen.written_row);
   if (!screen.CursorHidden()) bring_into_view(screen.cursor_row);
   return std::clamp(top, 1, kScreenRows - rows + 1);
