@@ -38,8 +38,9 @@ class XTerminal {
   bool Open();
   // Presses keys by their X names, e.g. "Down Return alt+x shift+F3".
   bool Keys(const std::string& keys) const;
-  // Waits until the program reads keys (the terminal out of canonical mode),
-  // has read every key typed, and the emulator every byte written to it.
+  // Waits until the program reads keys (the terminal out of canonical mode,
+  // which the program sets after asking for its modes), has read every key
+  // typed, and the emulator every byte written to it.
   bool Settled() const;
   // The program's exit code once it and the mode query after it are done.
   std::optional<int> WaitForExit() const;

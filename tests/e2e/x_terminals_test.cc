@@ -35,18 +35,16 @@ class XTerminalsTest : public FolderTest {
     }
   }
 
-  // Runs ksummcfg in `emulator`, enters the SysOp Name field, types
-  // `field_keys` and Enter, leaves the menu with Esc and answers the save
-  // prompt with `save_keys`. Expects the exit code 0 and the emulator's
-  // modes as they were.
-  void EditTheSysOp(const XTerminal& term, const std::string& field_keys,
-                    const std::string& save_keys) {
+  // Once ksummcfg reads keys: enters the SysOp Name field, types
+  // `field_keys` and Enter, chooses Quit (no lone Esc, which a key typed
+  // right after it would make Alt) and answers the save prompt with
+  // `save_keys`. Expects the exit code 0 and the emulator's modes as they
+  // were.
+  static void EditTheSysOp(const XTerminal& term, const std::string& field_keys,
+                           const std::string& save_keys) {
     ASSERT_TRUE(term.Settled()) << term.Log();
-    ASSERT_TRUE(term.Keys("Down Return " + field_keys + " Return")) << term.Log();
-    ASSERT_TRUE(term.Settled()) << term.Log();
-    ASSERT_TRUE(term.Keys("Escape")) << term.Log();
-    ASSERT_TRUE(term.Settled()) << term.Log();  // Esc read alone, as Esc
-    ASSERT_TRUE(term.Keys(save_keys)) << term.Log();
+    ASSERT_TRUE(term.Keys("Down Return " + field_keys + " Return Up Return " + save_keys))
+        << term.Log();
     ASSERT_EQ(term.WaitForExit(), 0) << term.Log();
     EXPECT_EQ(term.ModesAfter(), term.ModesBefore());
   }
