@@ -85,40 +85,48 @@ std::vector<std::string> MissingXTools(const std::string& emulator) {
   return missing;
 }
 
-// xvfb-run -a takes the first display number from -n up that has no lock
-// file; two servers starting at once may still pick the same one, and the
-// loser is started again on another.
 XTerminal::XTerminal(const fs::path& dir, const std::vector<std::string>& emulator,
                      const std::string& command)
     : dir_(dir) {
   WriteFile(dir_ / "term.sh", TerminalScript(command));
-  for (int attempt = 0; attempt < 4 && display_.empty(); ++attempt) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return;
-    const int number = 100 + static_cast<int>((getpid() * 7 + attempt * 131) % 800);
-    server_ =
-        Spawn("cd " + Quote(dir_.string()) + " && exec xvfb-run -a -n " + std::to_string(number) +
-                  " sh -c 'printf \"%s\\n%s\\n\" \"$DISPLAY\" \"$XAUTHORITY\" > x.tmp &&"
-                  " mv x.tmp x.display && exec cat >/dev/null' >xvfb.log 2>&1",
-              fds[0]);
-    close(fds[0]);
-    server_input_ = fds[1];
-    const fs::path info = dir_ / "x.display";
-    TmuxSession::Poll([&] { return fs::exists(info) || Reaped(server_); }, kPatience);
-    std::istringstream lines(FileOrEmpty(info));
-    std::getline(lines, display_);
-    std::getline(lines, xauthority_);
-    if (display_.empty()) {
-      close(server_input_);
-      server_input_ = -1;
-      End(server_, std::chrono::seconds(0));
-      server_ = -1;
-    }
+  for (int attempt = 0; attempt < 4 && display_.empty(); ++attempt) StartServer(attempt);
+  if (!display_.empty()) StartEmulator(emulator);
+}
+
+// xvfb-run -a takes the first display number from -n up that has no lock
+// file; two servers starting at once may still pick the same one, and the
+// loser is started again on another.
+void XTerminal::StartServer(int attempt) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return;
+  const int number = 100 + static_cast<int>((getpid() * 7 + attempt * 131) % 800);
+  server_ =
+      Spawn("cd " + Quote(dir_.string()) + " && exec xvfb-run -a -n " + std::to_string(number) +
+                " sh -c 'printf \"%s\\n%s\\n\" \"$DISPLAY\" \"$XAUTHORITY\" > x.tmp &&"
+                " mv x.tmp x.display && exec cat >/dev/null' >xvfb.log 2>&1",
+            fds[0]);
+  close(fds[0]);
+  server_input_ = fds[1];
+  const fs::path info = dir_ / "x.display";
+  TmuxSession::Poll([&] { return fs::exists(info) || Reaped(server_); }, kPatience);
+  std::istringstream lines(FileOrEmpty(info));
+  std::getline(lines, display_);
+  std::getline(lines, xauthority_);
+  if (display_.empty()) {
+    close(server_input_);
+    server_input_ = -1;
+    End(server_, std::chrono::seconds(0));
+    server_ = -1;
   }
-  if (display_.empty()) return;
-  std::string line =
-      "cd " + Quote(dir_.string()) + " && exec " + XCommand("LANG=C.UTF-8 LC_ALL=C.UTF-8");
-  for (const std::string& word : emulator) line += " " + Quote(word);
+}
+
+void XTerminal::StartEmulator(const std::vector<std::string>& emulator) {
+  std::string line = "cd " + Quote(dir_.string());
+  line += " && exec " + XCommand("LANG=C.UTF-8 LC_ALL=C.UTF-8");
+  for (const std::string& word : emulator) {
+    line += ' ';
+    line += Quote(word);
+  }
   line += " -name kse2e -e sh term.sh >emulator.log 2>&1";
   const int null_input = open("/dev/null", O_RDONLY | O_CLOEXEC);
   emulator_ = Spawn(line, null_input);

@@ -52,6 +52,8 @@ class XTerminal {
   std::string Log() const;
 
  private:
+  void StartServer(int attempt);
+  void StartEmulator(const std::vector<std::string>& emulator);
   std::string XCommand(const std::string& tool_and_args) const;
 
   std::filesystem::path dir_;
