@@ -5,10 +5,10 @@
 
 #include "config_file.h"
 #include "console.h"
+#include "credits.h"
 #include "input_line.h"
 #include "light_bar.h"
 #include "program.h"
-#include "setup_credits.h"
 #include "setup_state.h"
 #include "text_helpers.h"
 
@@ -156,7 +156,7 @@ void AskToSave() {
   Window(1, 1, 80, 25);
   ClrScr();
   ColorWriteLn(Str255(kClosingLine), 7, 15, 11);
-  ColorWriteLn(Str255(kClosingCredit), 7, 15, 11);
+  ColorWriteLn(Str255(kPortCredit), 7, 15, 11);
   Delay(kClosingPauseMs);
   CursorOn();
   Halt(0);
