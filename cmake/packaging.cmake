@@ -24,16 +24,23 @@ endforeach()
 
 if(WIN32)
   # One folder: the programs, README.txt and the manual pages as plain
-  # text, all with CR LF line ends.
+  # text, all with CR LF line ends. Without groff the programs still build,
+  # but the zip is not made.
   configure_file(packaging/windows/README.txt.in ${ks_out}/README.txt @ONLY NEWLINE_STYLE CRLF)
   set(ks_texts ${ks_out}/README.txt)
-  foreach(page IN LISTS ks_pages)
-    add_custom_command(OUTPUT ${ks_out}/${page}.txt
-      COMMAND groff -man -Tascii -P-c -P-b -P-o -P-u ${ks_out}/${page}.1 | sed "s/$/\\r/" > ${ks_out}/${page}.txt
-      DEPENDS ${ks_out}/${page}.1 VERBATIM)
-    list(APPEND ks_texts ${ks_out}/${page}.txt)
-  endforeach()
-  add_custom_target(ks_texts ALL DEPENDS ${ks_texts})
+  find_program(KSUMMA_GROFF groff)
+  if(KSUMMA_GROFF)
+    foreach(page IN LISTS ks_pages)
+      add_custom_command(OUTPUT ${ks_out}/${page}.txt
+        COMMAND ${KSUMMA_GROFF} -man -Tascii -P-c -P-b -P-o -P-u ${ks_out}/${page}.1
+          | sed "s/$/\\r/" > ${ks_out}/${page}.txt
+        DEPENDS ${ks_out}/${page}.1 VERBATIM)
+      list(APPEND ks_texts ${ks_out}/${page}.txt)
+    endforeach()
+    add_custom_target(ks_texts ALL DEPENDS ${ks_texts})
+  else()
+    install(CODE "message(FATAL_ERROR \"groff is needed for the manual pages as text\")")
+  endif()
   install(FILES ${ks_texts} DESTINATION .)
 else()
   # Compressed as Debian's own packages have them: gzip -9n.
