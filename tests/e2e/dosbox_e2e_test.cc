@@ -46,8 +46,11 @@ TEST(DosboxE2eTest, KsummaFindsTheBoardThroughDosboxsConfiguration) {
   std::snprintf(calls, sizeof calls, "Number of Calls Received:   %02d", test::CallerCount());
   EXPECT_NE(ReadFile(c / "TRIBBS" / "STATS.ASC").find(calls), std::string::npos);
 
+  std::string quoted_c = "\"";  // no literal joined to a temporary: GCC 12's -Wrestrict misreads it
+  quoted_c += c.string();
+  quoted_c += '"';
   test::WriteFile(dir.path() / "type.conf",
-                  test::DosboxConfig("\"" + c.string() + "\"",
+                  test::DosboxConfig(quoted_c,
                                      "type C:\\TRIBBS\\STATS.ANS > C:\\TYPED.ANS\r\n"
                                      "type C:\\TRIBBS\\STATS.ASC > C:\\TYPED.ASC\r\n"));
   ASSERT_EQ(test::RunDosbox(dir.path() / "type.conf"), 0) << ReadFile(dir.path() / "dosbox.log");
