@@ -171,7 +171,7 @@ void ScanReads(Source& source, LogScan& scan, Progress& progress) {
 // --- Windows of a mapped log ------------------------------------------------------
 
 bool use_windows = true;
-constexpr std::size_t kWindowBytes = 4 * 1024 * 1024;  // mapped pages count as resident
+constexpr std::size_t kWindowBytes = 2 * 1024 * 1024;  // mapped pages count as resident
 
 // A pass over one window works on a copy of the scan, kept only when the
 // pass ends: a pass that a fault cut short leaves nothing behind.
