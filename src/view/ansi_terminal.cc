@@ -32,7 +32,12 @@ void AnsiTerminal::Reset() {
   *this = AnsiTerminal();
   Window(1, 1, kScreenCols, kScreenRows);
   SetTextAttr(7);
+  Clear();
+}
+
+void AnsiTerminal::Clear() {
   ClrScr();
+  PresentNow();
 }
 
 void AnsiTerminal::Feed(std::string_view bytes) {
@@ -201,7 +206,7 @@ void AnsiTerminal::EraseDisplay(int how) {
   } else if (how == 1) {
     Blank(1, 1, (row - 1) * kScreenCols + col);
   } else if (how == 2) {
-    ClrScr();
+    Clear();
   }
 }
 

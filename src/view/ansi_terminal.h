@@ -39,6 +39,10 @@ class AnsiTerminal {
   void Reset();
   // Interprets `bytes`; a sequence cut at the end goes on in the next call.
   void Feed(std::string_view bytes);
+  // Clears the screen in the current colours and homes the cursor (ESC [2J,
+  // the BBS's "@CLS@"). The blank screen is shown at once, so that a view
+  // smaller than the screen starts again from its top row.
+  static void Clear();
 
  private:
   enum class State { kText, kEscape, kCsi };

@@ -56,7 +56,8 @@ BulletinSource ReadBulletin(const std::string& path) {
   char buffer[65536];
   std::size_t got = 0;
   // One byte past the limit tells a file that grew since its size was read.
-  while (bytes.size() <= kMaxBulletinBytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+  while (bytes.size() <= kMaxBulletinBytes &&
+         (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
     bytes.append(buffer, got);
   }
   const int error = std::ferror(file) != 0 ? errno : 0;

@@ -32,7 +32,7 @@ bool ShowBulletin(std::string_view bytes, PageEnd& page_end) {
         terminal.Feed(piece.text);
         break;
       case BulletinPiece::Kind::kClear:
-        ClrScr();
+        AnsiTerminal::Clear();
         break;
       case BulletinPiece::Kind::kPause:
         if (!page_end.AtPageEnd()) return false;

@@ -53,8 +53,8 @@ void AppendEscaped(std::string& out, std::string_view text) {
 }
 
 std::string SpanOpen(std::uint8_t attr) {
-  std::string span = "<span class=\"f" + std::to_string(attr & 0x0F) + " b" +
-                     std::to_string((attr >> 4) & 0x07);
+  std::string span =
+      "<span class=\"f" + std::to_string(attr & 0x0F) + " b" + std::to_string((attr >> 4) & 0x07);
   if ((attr & 0x80) != 0) span += " k";
   return span + "\">";
 }
