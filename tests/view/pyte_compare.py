@@ -22,7 +22,12 @@ import re
 import subprocess
 import sys
 
-import pyte
+try:
+    import pyte
+except ImportError:
+    # Skipped (77) where python3-pyte is missing, failed in CI, which has it.
+    print("python3-pyte is missing")
+    sys.exit(1 if os.environ.get("CI") else 77)
 
 ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7]  # its own inverse
 PYTE_COLOURS = {"black": 0, "red": 1, "green": 2, "brown": 3, "blue": 4,
