@@ -15,7 +15,7 @@ constexpr const char* kPalette[16] = {
 std::string Style() {
   std::string css =
       "body { background: #000000; color: #aaaaaa; margin: 1em; }\n"
-      "pre.screen { display: inline-block; margin: 0 0 1em 0; padding: 0; line-height: 1.2;\n"
+      "pre.screen { display: inline-block; margin: 0 0 1em 0; padding: 0; line-height: 1.17; font-size: 16px;\n"
       "  font-family: \"Perfect DOS VGA 437\", \"Cascadia Mono\", \"DejaVu Sans Mono\", "
       "\"Courier New\", monospace;\n"
       "  background: #000000; color: #aaaaaa; }\n"
