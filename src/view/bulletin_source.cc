@@ -87,6 +87,13 @@ BulletinSource CheckBulletin(std::string bytes) {
     }
     line_start = at + 1;
   }
+  std::size_t pauses = 0;
+  for (std::size_t at = bytes.find("@PAUSE@"); at != std::string::npos;
+       at = bytes.find("@PAUSE@", at + 1)) {
+    if (++pauses > kMaxPages) {
+      return Refused("not a bulletin: more than " + std::to_string(kMaxPages) + " pages");
+    }
+  }
   BulletinSource source;
   source.ok = true;
   source.bytes = std::move(bytes);

@@ -1,7 +1,7 @@
 // A bulletin file read for showing. A bulletin is text of code page 437 with
 // ANSI sequences: a regular file of at most kMaxBulletinBytes, no line (the
-// bytes between two line ends) longer than kMaxLineBytes, and no NUL byte,
-// which marks a file that is not text. A DOS end-of-file byte (Ctrl+Z, 1Ah)
+// bytes between two line ends) longer than kMaxLineBytes, no NUL byte,
+// which marks a file that is not text, and at most kMaxPages pauses. A DOS end-of-file byte (Ctrl+Z, 1Ah)
 // ends the text; what follows it (a SAUCE record of ANSI art) is not shown.
 #pragma once
 
@@ -12,6 +12,7 @@ namespace ks {
 
 inline constexpr std::size_t kMaxBulletinBytes = 1 << 20;
 inline constexpr std::size_t kMaxLineBytes = 1 << 16;
+inline constexpr std::size_t kMaxPages = 1000;
 
 struct BulletinSource {
   bool ok = false;

@@ -23,6 +23,13 @@ TEST(BulletinSourceTest, RefusesWhatIsNoBulletin) {
        "not a bulletin: a line of more than 65536 bytes at offset 4"},
       {"an endless run of escape bytes", std::string(kMaxLineBytes + 1, '\x1b'),
        "not a bulletin: a line of more than 65536 bytes at offset 0"},
+      {"endless pages",
+       [] {
+         std::string pages;
+         for (std::size_t i = 0; i <= kMaxPages; ++i) pages += "@PAUSE@\r\n";
+         return pages;
+       }(),
+       "not a bulletin: more than 1000 pages"},
   };
   for (const Refusal& r : kRefusals) {
     const BulletinSource source = CheckBulletin(r.bytes);
@@ -38,6 +45,9 @@ TEST(BulletinSourceTest, TextEndsAtTheEndOfFileByte) {
   // The longest line allowed, with LF, CR and CR LF line ends.
   const std::string longest(kMaxLineBytes, 'x');
   EXPECT_TRUE(CheckBulletin(longest + "\n" + longest + "\r" + longest + "\r\n" + longest).ok);
+  std::string pages;
+  for (std::size_t i = 0; i < kMaxPages; ++i) pages += "page\r\n@PAUSE@";
+  EXPECT_TRUE(CheckBulletin(pages).ok);
 }
 
 TEST(BulletinSourceTest, ReadsFilesAndSaysWhyNot) {
