@@ -50,8 +50,7 @@ std::string Sgr(std::uint8_t attr) {
 }
 
 // The first `width` cells of a row, with a reset after them in colour.
-void AppendRow(std::string& out, const Screen& screen, int row, int width, bool colour,
-               bool utf8) {
+void AppendRow(std::string& out, const Screen& screen, int row, int width, bool colour, bool utf8) {
   for (int col = 1; col <= width; ++col) {
     const Cell& cell = screen.At(col, row);
     if (colour && (col == 1 || cell.attr != screen.At(col - 1, row).attr)) out += Sgr(cell.attr);
