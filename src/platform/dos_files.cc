@@ -1,12 +1,15 @@
 #include "dos_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
 
+#include "checked_path.h"
 #include "console.h"
 #include "file_failure.h"
 
@@ -51,25 +54,51 @@ const char* Unsuitable(mode_t mode) {
 
 constexpr char kReadOnly[] = "marked read-only (the owner-write bit is off)";
 
-// The directory that holds `path`.
-std::string DirectoryOf(const std::string& path) {
+// The directory that holds `path` and the name in it.
+void SplitLeaf(const std::string& path, std::string* dir, std::string* leaf) {
   const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+  *dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  *leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (leaf->empty()) *leaf = ".";
 }
 
-// Makes a new file beside `path` that no one else has opened, with `mode`
-// less the umask. Returns its descriptor or -1 with errno set.
-int MakeNewFile(const std::string& path, mode_t mode, std::string* new_path) {
+int RetryOpenAt(int dir, const std::string& name, int flags, mode_t mode = 0) {
+  int fd;
+  do {
+    fd = ::openat(dir, name.c_str(), flags | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR && (EndIfStopped(), true));
+  return fd;
+}
+
+// Makes a new file in `dir` that no one else has opened, with `mode` less
+// the umask. Returns its descriptor or -1 with errno set.
+int MakeNewFile(int dir, mode_t mode, std::string* name) {
   static unsigned serial = 0;
-  const std::string dir = DirectoryOf(path);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    *new_path = dir + "/.ks-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".new";
-    const int fd = RetryOpen(*new_path, O_RDWR | O_CREAT | O_EXCL, mode);
+    *name = ".ks-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".new";
+    const int fd = RetryOpenAt(dir, *name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
 }
+
+// The process id in a name of MakeNewFile's form; 0 for any other name.
+pid_t NewFileOwner(std::string_view name) {
+  constexpr std::string_view kStart = ".ks-", kEnd = ".new";
+  if (!name.starts_with(kStart) || !name.ends_with(kEnd)) return 0;
+  name = name.substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
+  const std::size_t dash = name.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == name.size() || dash > 9) return 0;
+  pid_t pid = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (i == dash) continue;
+    if (name[i] < '0' || name[i] > '9') return 0;
+    if (i < dash) pid = pid * 10 + (name[i] - '0');
+  }
+  return pid;
+}
+
+constexpr char kLinkNotFollowed[] = "is a symlink, which a run as root does not follow";
 
 int ReadErrorFromErrno(int errno_value) {
   return errno_value == EIO ? kReadFault : DosErrorFromErrno(errno_value);
@@ -117,6 +146,7 @@ bool SameFile(std::string_view dos_name, std::string_view other_dos_name) {
 DosFile::~DosFile() {
   if (fd_ >= 0) ::close(fd_);
   Abandon();
+  CloseDirectory();
 }
 
 int DosFile::Fail(int errno_value) {
@@ -124,12 +154,28 @@ int DosFile::Fail(int errno_value) {
   return DosErrorFromErrno(errno_value);
 }
 
-int DosFile::Open(std::string_view dos_name, int flags) {
+// A directory on the way that is gone is "path not found".
+int DosFile::FailOnTheWay(int errno_value) {
+  if (errno_value != ENOENT) return Fail(errno_value);
+  NoteFileError(dos_name_, host_path_, ENOENT);
+  return kPathNotFound;
+}
+
+int DosFile::Refuse(std::string_view reason) {
+  NoteFileFailure(dos_name_, host_path_, reason);
+  return kAccessDenied;
+}
+
+int DosFile::Open(std::string_view dos_name, int flags, LinkAtName link) {
   if (is_open()) Close();
   dos_name_ = dos_name;
   if (int error = ResolveDosPath(dos_name, &host_path_)) return error;
-  const int fd = RetryOpen(host_path_, flags);
-  if (fd < 0) return Fail(errno);
+  int fd = -1;
+  if (geteuid() == 0) {
+    if (int error = OpenChecked(flags, link, &fd)) return error;
+  } else if ((fd = RetryOpen(host_path_, flags)) < 0) {
+    return Fail(errno);
+  }
   struct stat st;
   const char* refusal = nullptr;
   if (fstat(fd, &st) != 0) {
@@ -141,37 +187,89 @@ int DosFile::Open(std::string_view dos_name, int flags) {
   // The read-only attribute, which root's opens would otherwise ignore.
   if ((flags & O_ACCMODE) != O_RDONLY && (st.st_mode & S_IWUSR) == 0) refusal = kReadOnly;
   if (refusal != nullptr) {
-    NoteFileFailure(dos_name_, host_path_, refusal);
     ::close(fd);
-    return kAccessDenied;
+    return Refuse(refusal);
   }
   fd_ = fd;
   return 0;
 }
 
-// The old file is looked at, never opened: a character device is the only
-// thing written in place (without blocking on a modem line); for the rest
-// the new file takes the old one's permission bits and owner, or 0666 less
-// the umask when there is none.
+// A run as root opens the name in the directory its checked walk ends in,
+// never through a symlink another account could have swapped in since.
+int DosFile::OpenChecked(int flags, LinkAtName link, int* fd) {
+  CheckedDir dir;
+  const LeafLink leaf_link = link == LinkAtName::kRefuse ? LeafLink::kRefuse : LeafLink::kFollow;
+  if (int error = WalkCheckedPath(host_path_, leaf_link, &dir)) return FailOnTheWay(error);
+  if (!dir.fault.empty()) return Refuse(dir.fault);
+  *fd = RetryOpenAt(dir.fd, dir.leaf, dir.kernel_link ? flags : flags | O_NOFOLLOW);
+  if (*fd < 0) return errno == ELOOP ? Refuse(kLinkNotFollowed) : Fail(errno);
+  if (!dir.shared) return 0;
+  // In a shared directory only a file of root's is safe from the others.
+  struct stat st;
+  const int error = fstat(*fd, &st) != 0 ? Fail(errno) : 0;
+  std::string why;
+  if (error == 0 && SafeEntry(S_ISVTX | S_IWOTH, 0, st.st_uid, dir.where, dir.leaf, &why)) return 0;
+  ::close(*fd);
+  return error != 0 ? error : Refuse(why);
+}
+
+// The directory that will hold the new file: for a run as root the end of
+// a checked walk, else the directory as named, symlinks followed.
+int DosFile::OpenDirectory() {
+  if (geteuid() == 0) {
+    CheckedDir dir;
+    if (int error = WalkCheckedPath(host_path_, LeafLink::kReplace, &dir)) {
+      return FailOnTheWay(error);
+    }
+    if (!dir.fault.empty()) return Refuse(dir.fault);
+    leaf_ = dir.leaf;
+    dir_fd_ = dir.Release();
+    return 0;
+  }
+  std::string directory;
+  SplitLeaf(host_path_, &directory, &leaf_);
+  dir_fd_ = RetryOpen(directory, O_PATH | O_DIRECTORY);
+  return dir_fd_ < 0 ? FailOnTheWay(errno) : 0;
+}
+
+void DosFile::CloseDirectory() {
+  if (dir_fd_ >= 0) ::close(dir_fd_);
+  dir_fd_ = -1;
+}
+
 int DosFile::Create(std::string_view dos_name) {
   if (is_open()) Close();
   dos_name_ = dos_name;
   if (int error = ResolveDosPath(dos_name, &host_path_)) return error;
+  int error = OpenDirectory();
+  if (error == 0) error = CreateInDirectory();
+  if (error != 0) CloseDirectory();
+  return error;
+}
+
+// The old file is looked at, never opened: a character device is the only
+// thing written in place (without blocking on a modem line). The new file
+// takes the permission bits (never a set-ID or execute bit) and the owner of
+// a regular file at the name, but nothing of what a symlink or a second
+// hard link leads to; else it has 0666 less the umask.
+int DosFile::CreateInDirectory() {
   struct stat at_name, st;
-  const bool exists = lstat(host_path_.c_str(), &at_name) == 0;
+  const bool exists = fstatat(dir_fd_, leaf_.c_str(), &at_name, AT_SYMLINK_NOFOLLOW) == 0;
   if (!exists && errno != ENOENT) return Fail(errno);
   const bool link = exists && S_ISLNK(at_name.st_mode);
-  const bool replaces = exists && (!link || stat(host_path_.c_str(), &st) == 0);
+  const bool replaces = exists && (!link || fstatat(dir_fd_, leaf_.c_str(), &st, 0) == 0);
   if (!link) st = at_name;
   if (replaces && !link && S_ISCHR(st.st_mode)) return OpenDeviceInPlace();
   if (replaces) {
     if (int error = CheckReplaceable(st, link)) return error;
   }
-  return BeginReplacement(replaces && S_ISREG(st.st_mode) ? &st : nullptr);
+  RemoveLeftovers();
+  const bool lends = replaces && !link && S_ISREG(st.st_mode) && st.st_nlink == 1;
+  return BeginReplacement(lends ? &st : nullptr);
 }
 
 int DosFile::OpenDeviceInPlace() {
-  fd_ = RetryOpen(host_path_, O_WRONLY | O_NONBLOCK);
+  fd_ = RetryOpenAt(dir_fd_, leaf_, O_WRONLY | O_NONBLOCK | O_NOFOLLOW);
   if (fd_ < 0) return Fail(errno);
   fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   return 0;
@@ -182,31 +280,46 @@ int DosFile::OpenDeviceInPlace() {
 // only when it is not read-only and this account may write it.
 int DosFile::CheckReplaceable(const struct stat& st, bool link) {
   const char* refusal = Unsuitable(st.st_mode);
-  if (refusal != nullptr && (S_ISDIR(st.st_mode) || !link)) {
-    NoteFileFailure(dos_name_, host_path_, refusal);
-    return kAccessDenied;
-  }
+  if (refusal != nullptr && (S_ISDIR(st.st_mode) || !link)) return Refuse(refusal);
   if (!S_ISREG(st.st_mode)) return 0;
-  if ((st.st_mode & S_IWUSR) == 0) {
-    NoteFileFailure(dos_name_, host_path_, kReadOnly);
-    return kAccessDenied;
-  }
-  if (faccessat(AT_FDCWD, host_path_.c_str(), W_OK, AT_EACCESS) != 0) return Fail(errno);
+  if ((st.st_mode & S_IWUSR) == 0) return Refuse(kReadOnly);
+  if (faccessat(dir_fd_, leaf_.c_str(), W_OK, AT_EACCESS) != 0) return Fail(errno);
   return 0;
+}
+
+// Removes what runs of this account killed before their rename left here:
+// new files of MakeNewFile's name whose process is gone.
+void DosFile::RemoveLeftovers() {
+  const int fd = RetryOpenAt(dir_fd_, ".", O_RDONLY | O_DIRECTORY);
+  DIR* stream = fd < 0 ? nullptr : fdopendir(fd);
+  if (stream == nullptr) {
+    if (fd >= 0) ::close(fd);
+    return;
+  }
+  while (const dirent* entry = readdir(stream)) {
+    const pid_t pid = NewFileOwner(entry->d_name);
+    struct stat st;
+    if (pid <= 0 || pid == getpid() ||
+        fstatat(dir_fd_, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != geteuid() || kill(pid, 0) == 0 || errno != ESRCH) {
+      continue;
+    }
+    unlinkat(dir_fd_, entry->d_name, 0);
+  }
+  closedir(stream);
 }
 
 // The new file, with the permission bits and owner of `old` when there is one.
 int DosFile::BeginReplacement(const struct stat* old) {
-  const int fd = MakeNewFile(host_path_, 0666, &temp_path_);
+  const int fd = MakeNewFile(dir_fd_, 0666, &temp_path_);
   if (fd < 0) {
     temp_path_.clear();
     // ENOENT here means the directory itself is gone.
-    return errno == ENOENT ? (NoteFileError(dos_name_, host_path_, ENOENT), kPathNotFound)
-                           : Fail(errno);
+    return FailOnTheWay(errno);
   }
   fd_ = fd;
   if (old == nullptr) return 0;
-  if (fchmod(fd, old->st_mode & 07777) != 0) {
+  if (fchmod(fd, old->st_mode & 0666) != 0) {
     const int error = Fail(errno);
     ::close(fd);
     fd_ = -1;
@@ -232,18 +345,20 @@ int DosFile::Close() {
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0 && errno != EINTR && error == 0) error = Fail(errno);
-  if (temp_path_.empty()) return error;
-  if (error == 0) error = Finish();
-  Abandon();
+  if (!temp_path_.empty()) {
+    if (error == 0) error = Finish();
+    Abandon();
+  }
+  CloseDirectory();
   return error;
 }
 
 // Renames the whole new file over the old name, then makes the rename
 // itself durable.
 int DosFile::Finish() {
-  if (rename(temp_path_.c_str(), host_path_.c_str()) != 0) return Fail(errno);
+  if (renameat(dir_fd_, temp_path_.c_str(), dir_fd_, leaf_.c_str()) != 0) return Fail(errno);
   temp_path_.clear();
-  const int dir = RetryOpen(DirectoryOf(host_path_), O_RDONLY | O_DIRECTORY);
+  const int dir = RetryOpenAt(dir_fd_, ".", O_RDONLY | O_DIRECTORY);
   if (dir >= 0) {
     fsync(dir);
     ::close(dir);
@@ -252,7 +367,7 @@ int DosFile::Finish() {
 }
 
 void DosFile::Abandon() {
-  if (!temp_path_.empty()) unlink(temp_path_.c_str());
+  if (!temp_path_.empty() && dir_fd_ >= 0) unlinkat(dir_fd_, temp_path_.c_str(), 0);
   temp_path_.clear();
 }
 

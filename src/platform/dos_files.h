@@ -13,7 +13,12 @@
 // old name only when it is whole, so a failure or a crash at any moment
 // leaves the old file as it was and a concurrent reader sees one or the
 // other, never a mix. A symlink at the name is replaced, not written
-// through; the old file's permission bits (and, where allowed, owner) stay.
+// through, and lends the new file nothing; the permission bits of a regular
+// file at the name stay, less any set-ID or execute bit, and so does its
+// owner where allowed. A run as root works only through directories checked
+// from "/" (checked_path.h): the new file is made, written and renamed in
+// the directory that was checked. New files that killed runs of the same
+// account left beside the name are removed.
 // A character device (/dev/null) is written in place; a FIFO, socket, block
 // device or directory is refused with 5 without being opened.
 #pragma once
@@ -48,6 +53,13 @@ bool SameFile(std::string_view dos_name, std::string_view other_dos_name);
 // stands for, for the standard-error report.
 void NoteRefusal(std::string_view dos_name, std::string_view reason);
 
+// How a run as root takes a symlink at the name it opens; other runs follow
+// every symlink.
+enum class LinkAtName {
+  kFollowRootsOwn,  // followed when root made it, its target checked too
+  kRefuse,          // refused with 5
+};
+
 // An open file of bytes. Closed without checks when destroyed.
 class DosFile {
  public:
@@ -57,7 +69,9 @@ class DosFile {
   ~DosFile();
 
   int OpenRead(std::string_view dos_name);       // existing file, read only
-  int OpenReadWrite(std::string_view dos_name);  // existing file, read and write
+  // An existing file, read and write.
+  int OpenReadWrite(std::string_view dos_name,
+                    LinkAtName link = LinkAtName::kFollowRootsOwn);
   // A new file, read and write, that replaces the old one at Close.
   int Create(std::string_view dos_name);
   // Ends a replacement by flushing and renaming the new file over the old
@@ -77,10 +91,18 @@ class DosFile {
   int fd() const { return fd_; }
 
  private:
-  int Open(std::string_view dos_name, int flags);
+  int Open(std::string_view dos_name, int flags,
+           LinkAtName link = LinkAtName::kFollowRootsOwn);
   // Notes a failure (an errno value; on Windows its error code) and
   // returns its DOS number.
   int Fail(int system_error);
+  int FailOnTheWay(int system_error);
+  int Refuse(std::string_view reason);  // notes why, returns 5
+  int OpenChecked(int flags, LinkAtName link, int* fd);
+  int OpenDirectory();
+  void CloseDirectory();
+  int CreateInDirectory();
+  void RemoveLeftovers();
   int OpenDeviceInPlace();
   int CheckReplaceable(const struct stat& st, bool link);
   int BeginReplacement(const struct stat* old);
@@ -89,7 +111,11 @@ class DosFile {
   int fd_ = -1;
   std::string dos_name_;
   std::string host_path_;
-  std::string temp_path_;  // the new file while it replaces host_path_
+  // The new file while it replaces host_path_: on POSIX its name in dir_fd_,
+  // the directory that holds leaf_, the name it replaces.
+  std::string temp_path_;
+  int dir_fd_ = -1;
+  std::string leaf_;
   int write_error_ = 0;    // the first failed write since the open
 };
 

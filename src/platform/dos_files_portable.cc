@@ -18,7 +18,9 @@ void NoteRefusal(std::string_view dos_name, std::string_view reason) {
 
 int DosFile::OpenRead(std::string_view dos_name) { return Open(dos_name, O_RDONLY); }
 
-int DosFile::OpenReadWrite(std::string_view dos_name) { return Open(dos_name, O_RDWR); }
+int DosFile::OpenReadWrite(std::string_view dos_name, LinkAtName link) {
+  return Open(dos_name, O_RDWR, link);
+}
 
 int DosFile::ReadExact(void* buffer, std::size_t size) {
   if (!is_open()) return kFileNotOpen;

@@ -137,7 +137,7 @@ int DosFile::Fail(int system_error) {
 
 // `flags` is O_RDONLY or O_RDWR. A directory, and a read-only file opened
 // for writing, are refused with 5 before anything is opened.
-int DosFile::Open(std::string_view dos_name, int flags) {
+int DosFile::Open(std::string_view dos_name, int flags, LinkAtName /*link*/) {
   if (is_open()) Close();
   dos_name_ = dos_name;
   if (int error = ResolveDosPath(dos_name, &host_path_)) return error;

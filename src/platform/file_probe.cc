@@ -1,14 +1,20 @@
 #include "file_probe.h"
 
-#include "dos_files.h"
-
 namespace ks {
 
-bool FileExists(const Str255& name) {
+bool OpenIfPresent(DosFile& file, const Str255& name, LinkAtName link, CallSite site) {
+  if (name.empty()) return false;
+  const int error = file.OpenReadWrite(name.view(), link);
+  if (error == kFileNotFound || error == kPathNotFound || error == kAccessDenied) return false;
+  CheckIo(error, site);
+  return true;
+}
+
+bool FileExists(const Str255& name, CallSite site) {
   DosFile file;
-  const int open_error = file.OpenReadWrite(name.view());
-  const int close_error = open_error == 0 ? file.Close() : 0;
-  return open_error == 0 && close_error == 0 && !name.empty();
+  if (!OpenIfPresent(file, name, LinkAtName::kFollowRootsOwn, site)) return false;
+  CheckIo(file.Close(), site);
+  return true;
 }
 
 }  // namespace ks

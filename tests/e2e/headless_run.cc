@@ -59,6 +59,8 @@ HeadlessRun::HeadlessRun(const fs::path& program, const fs::path& dir,
     setrlimit(RLIMIT_FSIZE, &limit);
   }
   for (int fd : options.closed_fds) close(fd);
+  // Nothing the test process holds reaches the program.
+  for (int fd = 3; fd < 1024; ++fd) fcntl(fd, F_SETFD, FD_CLOEXEC);
   execvp(argv[0], argv.data());
   _exit(127);
 }
