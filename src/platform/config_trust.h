@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "dos_files.h"
 
 namespace ks {
 
@@ -28,10 +27,5 @@ struct PathFault {
 // root's, when the host has no such check, or when the way cannot be walked
 // (the open that follows says why). The fault is noted for the report.
 std::optional<PathFault> UnsafePathForRoot(std::string_view dos_name, PathUse use);
-
-// Why the open file `file` (KSUMMA.CFG) cannot be trusted by a run as
-// root: owned by another account, writable by group or others. Empty when
-// it can or when the run is not root's.
-std::string UntrustedConfigFault(const DosFile& file);
 
 }  // namespace ks

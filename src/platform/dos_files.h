@@ -1,26 +1,29 @@
-// DOS files on the host (names as dos_path.h reads them). The same
-// interface on Windows (dos_files_win.cc), where the read-only attribute and
-// the error numbers are the system's own; what follows is the POSIX side.
+// DOS files on the host (names as dos_path.h reads them). Both hosts give
+// the same promises; the read-only attribute and the reasons of a failure
+// are each system's own (posix/dos_files.cc, windows/dos_files.cc).
 //
-// The DOS read-only attribute is a file without its owner-write bit: opening
-// it for writing is refused with 5, also for root. Every operation returns 0
-// or a DOS error number, noting why it failed for the standard-error report;
-// callers stop with CheckIo. A wait in an open, read or write that a break or
-// stop signal interrupts ends the program as that signal does.
+// The DOS read-only attribute is a file without its owner-write bit on
+// POSIX, the file's read-only attribute on Windows: opening it for writing
+// is refused with 5, also for root. Every operation returns 0 or a DOS
+// error number, noting why it failed for the standard-error report; callers
+// stop with CheckIo. A wait in an open, read or write that a break or stop
+// signal interrupts ends the program as that signal does.
 //
 // Creating a file never cuts the old one: the new bytes go to a new file in
-// the same directory, which Close flushes to the disk and renames over the
-// old name only when it is whole, so a failure or a crash at any moment
+// the same directory, which Close flushes to the disk and puts in the old
+// one's place only when it is whole, so a failure or a crash at any moment
 // leaves the old file as it was and a concurrent reader sees one or the
 // other, never a mix. A symlink at the name is replaced, not written
-// through, and lends the new file nothing; the permission bits of a regular
-// file at the name stay, less any set-ID or execute bit, and so does its
-// owner where allowed. A run as root works only through directories checked
-// from "/" (checked_path.h): the new file is made, written and renamed in
-// the directory that was checked. New files that killed runs of the same
-// account left beside the name are removed.
-// A character device (/dev/null) is written in place; a FIFO, socket, block
-// device or directory is refused with 5 without being opened.
+// through, and lends the new file nothing; a regular file at the name lends
+// it its permission bits, less any set-ID or execute bit, and its owner
+// where allowed. New files that killed runs of the same account left beside
+// the name are removed.
+//
+// On POSIX a run as root works only through directories checked from "/"
+// (posix/checked_path.h): each file is opened, and each new file made,
+// written and renamed, in the directory that was checked.
+// A character device (/dev/null, NUL) is written in place; a FIFO, socket,
+// block device or directory is refused with 5 without being opened.
 #pragma once
 
 #include <cstddef>
@@ -28,19 +31,12 @@
 #include <string>
 #include <string_view>
 
+#include "dos_error.h"
 #include "dos_path.h"
-
-struct stat;
+#include "program.h"
+#include "str255.h"
 
 namespace ks {
-
-inline constexpr int kFileNotFound = 2;
-inline constexpr int kPathNotFound = 3;
-inline constexpr int kTooManyOpenFiles = 4;
-inline constexpr int kAccessDenied = 5;
-inline constexpr int kReadPastEnd = 100;
-inline constexpr int kDiskFull = 101;
-inline constexpr int kFileNotOpen = 103;
 
 // The DOS error number nearest to an errno value.
 int DosErrorFromErrno(int errno_value);
@@ -49,16 +45,32 @@ int DosErrorFromErrno(int errno_value);
 // symlinks followed; false when either cannot be found.
 bool SameFile(std::string_view dos_name, std::string_view other_dos_name);
 
-// Notes `reason` as why `dos_name` is refused, with the host path the name
-// stands for, for the standard-error report.
-void NoteRefusal(std::string_view dos_name, std::string_view reason);
-
 // How a run as root takes a symlink at the name it opens; other runs follow
 // every symlink.
 enum class LinkAtName {
   kFollowRootsOwn,  // followed when root made it, its target checked too
   kRefuse,          // refused with 5
 };
+
+class DosFile;
+
+// Opens `name` for reading and writing into `file`, and says whether it is
+// there (the file probe of both programs): not when it is not found or
+// cannot be opened that way (read-only, a directory, no access, a refused
+// path). Any other failure, such as too many open files, no memory or an
+// I/O error, says nothing about the file and stops the program with its
+// number.
+bool OpenIfPresent(DosFile& file, const Str255& name,
+                   LinkAtName link = LinkAtName::kFollowRootsOwn,
+                   CallSite site = CallSite::Here());
+
+// Whether `name` can be opened for reading and writing, tested by opening
+// and closing it; stops as OpenIfPresent does.
+bool FileExists(const Str255& name, CallSite site = CallSite::Here());
+
+// Notes `reason` as why `dos_name` is refused, with the host path the name
+// stands for, for the standard-error report.
+void NoteRefusal(std::string_view dos_name, std::string_view reason);
 
 // An open file of bytes. Closed without checks when destroyed.
 class DosFile {
@@ -88,32 +100,37 @@ class DosFile {
   int WriteAll(const void* buffer, std::size_t size);
 
   bool is_open() const { return fd_ >= 0; }
-  int fd() const { return fd_; }
+  // Why a run as root cannot trust the open file: owned by another account
+  // or writable by group or others. Empty when it can, when the run is not
+  // root's, and on a host without root.
+  std::string RootTrustFault() const;
 
  private:
-  int Open(std::string_view dos_name, int flags,
-           LinkAtName link = LinkAtName::kFollowRootsOwn);
+  struct HostSide;  // each host's helpers, defined beside its steps
+  friend struct HostSide;
+
+  int Open(std::string_view dos_name, bool for_writing, LinkAtName link);
+  // Forgets an open file and finds the host path of `dos_name`.
+  int Start(std::string_view dos_name);
   // Notes a failure (an errno value; on Windows its error code) and
   // returns its DOS number.
   int Fail(int system_error);
-  int FailOnTheWay(int system_error);
-  int Refuse(std::string_view reason);  // notes why, returns 5
-  int OpenChecked(int flags, LinkAtName link, int* fd);
-  int OpenDirectory();
-  void CloseDirectory();
-  int CreateInDirectory();
-  void RemoveLeftovers();
-  int OpenDeviceInPlace();
-  int CheckReplaceable(const struct stat& st, bool link);
-  int BeginReplacement(const struct stat* old);
-  int Finish();               // the end of a replacement: sync, rename
-  void Abandon();             // removes an unfinished replacement
-  int fd_ = -1;
+
+  // The host's steps; each returns 0 or a DOS error number.
+  int HostOpen(bool for_writing, LinkAtName link);  // the existing file at host_path_
+  int HostCreate();                // a new file, or a device in place
+  int HostSync();                  // the new file's bytes to the disk
+  int HostClose(int error);        // releases fd_; `error` or the close's own
+  int HostReplace();               // the whole new file in the old one's place
+  void Abandon();  // removes an unfinished replacement, releases dir_fd_
+
+  int fd_ = -1;  // a C runtime descriptor on both hosts
   std::string dos_name_;
   std::string host_path_;
-  // The new file while it replaces host_path_: on POSIX its name in dir_fd_,
-  // the directory that holds leaf_, the name it replaces.
-  std::string temp_path_;
+  std::string temp_path_;  // the new file while it replaces host_path_
+  // Where the host keeps the directory of a replacement open (POSIX): its
+  // descriptor, and the name in it that the new file (temp_path_, then a
+  // name in that directory) replaces.
   int dir_fd_ = -1;
   std::string leaf_;
   int write_error_ = 0;    // the first failed write since the open

@@ -59,7 +59,7 @@ void SayWhyConfigIsRefused(std::string_view reason) {
 }
 
 void RefuseUntrustedConfig(const DosFile& config) {
-  const std::string fault = UntrustedConfigFault(config);
+  const std::string fault = config.RootTrustFault();
   if (fault.empty()) return;
   SayWhyConfigIsRefused(fault + "; run as root, it must be root's and writable by no one else");
   ClrScr();

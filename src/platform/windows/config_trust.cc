@@ -7,6 +7,4 @@ namespace ks {
 
 std::optional<PathFault> UnsafePathForRoot(std::string_view, PathUse) { return std::nullopt; }
 
-std::string UntrustedConfigFault(const DosFile&) { return {}; }
-
 }  // namespace ks

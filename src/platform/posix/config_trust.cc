@@ -1,6 +1,5 @@
 #include "config_trust.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "checked_path.h"
@@ -19,17 +18,6 @@ std::optional<PathFault> UnsafePathForRoot(std::string_view dos_name, PathUse us
   if (WalkCheckedPath(host, leaf_link, &dir) != 0 || dir.fault.empty()) return std::nullopt;
   NoteFileFailure(dos_name, host, dir.fault);
   return PathFault{dir.fault, dir.fault_at};
-}
-
-std::string UntrustedConfigFault(const DosFile& file) {
-  struct stat st;
-  if (geteuid() != 0 || fstat(file.fd(), &st) != 0) return {};
-  std::string fault;
-  if (st.st_uid != 0) fault = "owned by uid " + std::to_string(st.st_uid);
-  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-    fault += (fault.empty() ? "" : " and ") + std::string("writable by group or others");
-  }
-  return fault;
 }
 
 }  // namespace ks
