@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace ks {
 
 // What a run does with a file, for the check of its path.

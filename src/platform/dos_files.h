@@ -60,8 +60,7 @@ class DosFile;
 // path). Any other failure, such as too many open files, no memory or an
 // I/O error, says nothing about the file and stops the program with its
 // number.
-bool OpenIfPresent(DosFile& file, const Str255& name,
-                   LinkAtName link = LinkAtName::kFollowRootsOwn,
+bool OpenIfPresent(DosFile& file, const Str255& name, LinkAtName link = LinkAtName::kFollowRootsOwn,
                    CallSite site = CallSite::Here());
 
 // Whether `name` can be opened for reading and writing, tested by opening
@@ -82,8 +81,7 @@ class DosFile {
 
   int OpenRead(std::string_view dos_name);       // existing file, read only
   // An existing file, read and write.
-  int OpenReadWrite(std::string_view dos_name,
-                    LinkAtName link = LinkAtName::kFollowRootsOwn);
+  int OpenReadWrite(std::string_view dos_name, LinkAtName link = LinkAtName::kFollowRootsOwn);
   // A new file, read and write, that replaces the old one at Close.
   int Create(std::string_view dos_name);
   // Ends a replacement by flushing and renaming the new file over the old
@@ -117,12 +115,13 @@ class DosFile {
   int Fail(int system_error);
 
   // The host's steps; each returns 0 or a DOS error number.
-  int HostOpen(bool for_writing, LinkAtName link);  // the existing file at host_path_
-  int HostCreate();                // a new file, or a device in place
-  int HostSync();                  // the new file's bytes to the disk
-  int HostClose(int error);        // releases fd_; `error` or the close's own
-  int HostReplace();               // the whole new file in the old one's place
-  void Abandon();  // removes an unfinished replacement, releases dir_fd_
+  // The existing file at host_path_.
+  int HostOpen(bool for_writing, LinkAtName link);
+  int HostCreate();          // a new file, or a device in place
+  int HostSync();            // the new file's bytes to the disk
+  int HostClose(int error);  // releases fd_; `error` or the close's own
+  int HostReplace();         // the whole new file in the old one's place
+  void Abandon();            // removes an unfinished replacement, releases dir_fd_
 
   int fd_ = -1;  // a C runtime descriptor on both hosts
   std::string dos_name_;

@@ -76,8 +76,9 @@ void RefuseUnsafePath(const Str255& name, PathUse use) {
   const std::optional<PathFault> fault = UnsafePathForRoot(name.view(), use);
   if (!fault) return;
   SayWhy("not safe for a run as root: " + DescribeFileFailure() +
-         (fault->directory.empty() ? "" : "; every directory on the way must be root's and "
-                                          "writable by no one else"));
+         (fault->directory.empty() ? ""
+                                   : "; every directory on the way must be root's and "
+                                     "writable by no one else"));
   ClrScr();
   Write("\a");
   Say(name + " Is Not Safe for a Run as root!");

@@ -46,8 +46,7 @@ HeadlessRun::HeadlessRun(const fs::path& program, const fs::path& dir,
   // In the child only calls that are safe after fork, up to exec.
   close(started[0]);
   // Close-on-exec, so that the program starts with descriptors 0-2 only.
-  const int input =
-      options.keys_from_pipe ? pipe_fds[0] : open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const int input = options.keys_from_pipe ? pipe_fds[0] : open("/dev/null", O_RDONLY | O_CLOEXEC);
   const int output = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (input < 0 || output < 0 || chdir(dir_path.c_str()) != 0) _exit(126);
   dup2(input, STDIN_FILENO);

@@ -80,7 +80,8 @@ class RootRunTest : public FolderTest {
   }
   // A board in `bbs`: root's record naming BULL.ANS and BULL.ASC, the
   // caller log and yesterday's bulletins.
-  static void Board(const fs::path& bbs, const std::string& record = Record("BULL.ANS", "BULL.ASC")) {
+  static void Board(const fs::path& bbs,
+                    const std::string& record = Record("BULL.ANS", "BULL.ASC")) {
     fs::create_directories(bbs);
     WriteFile(bbs / "KSUMMA.CFG", record);
     WriteFile(bbs / "CALLERS.LOG", kLog);
@@ -354,9 +355,9 @@ TEST_F(RootRunTest, ALeftoverOfAKilledRunIsRemovedByTheNextRun) {
   if (!Installed("strace")) GTEST_SKIP() << "strace is not installed";
   Board(dir());
   {
-    HeadlessRun run(BinDir() / "ksumma", dir(), {},
-                    Traced({"-o", "/dev/null", "-e", "trace=write", "-e",
-                            "inject=write:delay_enter=1000000"}));
+    HeadlessRun run(
+        BinDir() / "ksumma", dir(), {},
+        Traced({"-o", "/dev/null", "-e", "trace=write", "-e", "inject=write:delay_enter=1000000"}));
     std::optional<pid_t> ksumma;
     ASSERT_TRUE(TmuxSession::Poll(
         [&] { return EntryCount(dir()) > 5 && (ksumma = TracedChild(run.pid())); }, 20s));

@@ -95,6 +95,25 @@ void Fault(CheckedDir* dir, std::string why, std::string at) {
   dir->fault_at = std::move(at);
 }
 
+// The symlink `name` on the way: a fault unless root made it (or, at the
+// last name, unless it may be followed at all); else the walk goes on
+// through its target, or, for a link of /proc, opens it as it leads.
+int TakeLink(Walk& walk, const std::string& name, bool last, LeafLink leaf_link,
+             const struct stat& entry, CheckedDir* dir) {
+  const std::string link = Join(walk.where, name);
+  if (last && leaf_link == LeafLink::kRefuse) {
+    Fault(dir, "is a symlink, which a run as root does not follow", "");
+  } else if (entry.st_uid != 0) {
+    Fault(dir, link + " is a symlink owned by uid " + std::to_string(entry.st_uid), link);
+  } else if (last && OnProc(walk.fd)) {
+    dir->kernel_link = true;
+  } else {
+    if (int error = FollowLink(walk, name)) return error;
+    if (walk.rest.empty()) walk.rest.emplace_back(".");
+  }
+  return 0;
+}
+
 }  // namespace
 
 CheckedDir::~CheckedDir() {
@@ -114,13 +133,60 @@ bool SafeEntry(unsigned dir_mode, unsigned dir_owner, unsigned owner, const std:
   } else if ((dir_mode & (S_IWGRP | S_IWOTH)) == 0 || ((dir_mode & S_ISVTX) && owner == 0)) {
     return true;
   } else if (dir_mode & S_ISVTX) {
-    *why = dir_path + " is writable by others and holds " + name + " of uid " +
-           std::to_string(owner);
+    *why =
+        dir_path + " is writable by others and holds " + name + " of uid " + std::to_string(owner);
   } else {
     *why = dir_path + " is writable by group or others";
   }
   return false;
 }
+
+namespace {
+
+// What one step of the walk came to.
+enum class Step { kOn, kDone };
+
+// Takes the next name of the walk: checks the open directory for it, then
+// follows it when it is a symlink, steps into it when it is a directory on
+// the way, or ends the walk at it. Returns 0 or an errno value.
+int TakeName(Walk& walk, LeafLink leaf_link, CheckedDir* dir, Step* step) {
+  const std::string name = walk.rest.front();
+  walk.rest.pop_front();
+  const bool last = walk.rest.empty();
+  struct stat here, entry;
+  if (fstat(walk.fd, &here) != 0) return errno;
+  const bool exists = fstatat(walk.fd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!exists && errno != ENOENT) return errno;
+  std::string why;
+  *step = Step::kDone;
+  // A missing entry would be root's new file.
+  if (!SafeEntry(here.st_mode, here.st_uid, exists ? entry.st_uid : 0, walk.where, name, &why)) {
+    Fault(dir, why, walk.where);
+    return 0;
+  }
+  if (!exists && !last) return ENOENT;
+  const bool link = exists && S_ISLNK(entry.st_mode);
+  if (link && (!last || leaf_link != LeafLink::kReplace)) {
+    if (int error = TakeLink(walk, name, last, leaf_link, entry, dir)) return error;
+    if (!dir->fault.empty()) return 0;
+    if (!(last && dir->kernel_link)) {
+      *step = Step::kOn;
+      return 0;
+    }
+  }
+  if (last) {
+    dir->leaf = name;
+    dir->where = walk.where;
+    dir->shared = (here.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    dir->fd = walk.fd;
+    walk.fd = -1;
+    return 0;
+  }
+  *step = Step::kOn;
+  return Enter(walk, name, entry);
+}
+
+}  // namespace
 
 int WalkCheckedPath(const std::string& host_path, LeafLink leaf_link, CheckedDir* dir) {
   Walk walk;
@@ -134,50 +200,11 @@ int WalkCheckedPath(const std::string& host_path, LeafLink leaf_link, CheckedDir
   }
   if (walk.rest.empty()) walk.rest.emplace_back(".");
   if (int error = OpenRoot(&walk.fd, &walk.where)) return error;
-  while (!walk.rest.empty()) {
-    const std::string name = walk.rest.front();
-    walk.rest.pop_front();
-    const bool last = walk.rest.empty();
-    struct stat here, entry;
-    if (fstat(walk.fd, &here) != 0) return errno;
-    const bool exists = fstatat(walk.fd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0;
-    if (!exists && errno != ENOENT) return errno;
-    std::string why;
-    // A missing entry would be root's new file.
-    if (!SafeEntry(here.st_mode, here.st_uid, exists ? entry.st_uid : 0, walk.where, name, &why)) {
-      Fault(dir, why, walk.where);
-      return 0;
-    }
-    if (!exists && !last) return ENOENT;
-    if (exists && S_ISLNK(entry.st_mode) && (!last || leaf_link != LeafLink::kReplace)) {
-      const std::string link = Join(walk.where, name);
-      if (last && leaf_link == LeafLink::kRefuse) {
-        Fault(dir, "is a symlink, which a run as root does not follow", "");
-        return 0;
-      }
-      if (entry.st_uid != 0) {
-        Fault(dir, link + " is a symlink owned by uid " + std::to_string(entry.st_uid), link);
-        return 0;
-      }
-      if (last && OnProc(walk.fd)) {
-        dir->kernel_link = true;
-      } else {
-        if (int error = FollowLink(walk, name)) return error;
-        if (walk.rest.empty()) walk.rest.emplace_back(".");
-        continue;
-      }
-    }
-    if (last) {
-      dir->leaf = name;
-      dir->where = walk.where;
-      dir->shared = (here.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-      dir->fd = walk.fd;
-      walk.fd = -1;
-      return 0;
-    }
-    if (int error = Enter(walk, name, entry)) return error;
+  Step step = Step::kOn;
+  while (step == Step::kOn) {
+    if (int error = TakeName(walk, leaf_link, dir, &step)) return error;
   }
-  return ENOENT;
+  return 0;
 }
 
 }  // namespace ks

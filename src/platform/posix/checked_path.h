@@ -28,13 +28,13 @@ struct CheckedDir {
   ~CheckedDir();
   int Release();  // hands the descriptor over
 
-  int fd = -1;             // open when the walk found no fault
-  std::string leaf;        // the last name, found in fd
-  std::string where;       // fd's host path as walked
-  bool shared = false;     // sticky and writable by others
+  int fd = -1;               // open when the walk found no fault
+  std::string leaf;          // the last name, found in fd
+  std::string where;         // fd's host path as walked
+  bool shared = false;       // sticky and writable by others
   bool kernel_link = false;  // leaf is a link of /proc, to open as it leads
-  std::string fault;       // why another account could change the way
-  std::string fault_at;    // the directory or symlink at fault; empty: the leaf
+  std::string fault;         // why another account could change the way
+  std::string fault_at;      // the directory or symlink at fault; empty: the leaf
 };
 
 // Walks `host_path` (relative to the current directory unless rooted).
