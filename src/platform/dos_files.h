@@ -61,11 +61,11 @@ class DosFile;
 // I/O error, says nothing about the file and stops the program with its
 // number.
 bool OpenIfPresent(DosFile& file, const Str255& name, LinkAtName link = LinkAtName::kFollowRootsOwn,
-                   CallSite site = CallSite::Here());
+                   CallSite site = CallSite::current());
 
 // Whether `name` can be opened for reading and writing, tested by opening
 // and closing it; stops as OpenIfPresent does.
-bool FileExists(const Str255& name, CallSite site = CallSite::Here());
+bool FileExists(const Str255& name, CallSite site = CallSite::current());
 
 // Notes `reason` as why `dos_name` is refused, with the host path the name
 // stands for, for the standard-error report.

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "bulletin_file.h"
+#include "credits.h"
 #include "program.h"
-#include "report_credits.h"
 #include "text_helpers.h"
 
 namespace ks {

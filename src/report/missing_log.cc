@@ -4,8 +4,8 @@
 #include "ascii_bulletin.h"
 #include "call_stats.h"
 #include "console.h"
+#include "credits.h"
 #include "program.h"
-#include "report_credits.h"
 #include "say.h"
 #include "text_helpers.h"
 
@@ -28,7 +28,7 @@ void ReportMissingLog(const LoadedConfig& config) {
   Delay(500);
   WriteLn();
   SayCentred(kReportTitle);
-  ColorWrite(Center(kReportCredit, 80), 7, 15, 11);
+  ColorWrite(Center(kPortCredit, 80), 7, 15, 11);
   Delay(2000);
   WriteLn();
   CursorOn();

@@ -5,10 +5,10 @@
 #include "ansi_bulletin.h"
 #include "ascii_bulletin.h"
 #include "console.h"
+#include "credits.h"
 #include "dos_files.h"
 #include "file_failure.h"
 #include "program.h"
-#include "report_credits.h"
 #include "say.h"
 #include "text_helpers.h"
 
@@ -56,9 +56,9 @@ void DrawSummaryFrame() {
   ClrScr();
   WriteLn();
   SayCentred(kReportTitle);
-  SayCentred(kReportCredit);
+  SayCentred(kPortCredit);
   GotoXY(1, 22);
-  SayCentred(kReportCredit);
+  SayCentred(kPortCredit);
   SayCentred(kReportTitle);
 }
 

@@ -7,8 +7,8 @@
 
 #include "bulletin_screen.h"
 #include "bulletin_test_support.h"
+#include "credits.h"
 #include "golden/golden_cases.h"
-#include "report_credits.h"
 #include "temp_dir.h"
 #include "test_host.h"
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ci_tool.h"
 #include "report_fixture.h"
 #include "tmux_session.h"
 
@@ -138,7 +139,7 @@ TEST_F(KsummaE2eTest, TheDemoRunsTheExampleBoard) {
 }
 
 TEST_F(KsummaE2eTest, ACompleteRunOnARealTerminal) {
-  if (!test::TmuxInstalled()) GTEST_SKIP() << "no tmux";
+  KS_NEED_TOOL(test::TmuxInstalled(), "tmux");
   test::WriteFile("KSUMMA.CFG", Config());
   test::WriteFile("CALLERS.LOG", kLog);
   test::PaneSetup setup;
