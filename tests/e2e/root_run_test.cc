@@ -22,6 +22,7 @@
 #include <tuple>
 #include <vector>
 
+#include "ci_tool.h"
 #include "folder_test.h"
 #include "headless_run.h"
 #include "record_image.h"
@@ -68,14 +69,14 @@ struct stat Lstat(const fs::path& path) {
 }
 
 // Attacks on a run as root need root to make them and to run ksumma.
-#define KS_SKIP_UNLESS_ROOT()                  \
-  if (geteuid() != 0 || !Installed("setpriv")) \
-  GTEST_SKIP() << "needs root (the run under attack is root's) and setpriv"
+#define KS_SKIP_UNLESS_ROOT()                                                       \
+  if (geteuid() != 0) GTEST_SKIP() << "needs root: the run under attack is root's"; \
+  KS_NEED_TOOL(Installed("setpriv"), "setpriv")
 
 class RootRunTest : public FolderTest {
  protected:
   void SetUp() override {
-    if (!fs::exists(BinDir() / "ksumma")) GTEST_SKIP() << "ksumma is not built";
+    KS_NEED_TOOL(fs::exists(BinDir() / "ksumma"), "the built ksumma");
     fs::permissions(dir(), fs::perms(0755));
   }
   // A board in `bbs`: root's record naming BULL.ANS and BULL.ASC, the
@@ -141,7 +142,7 @@ TEST_F(RootRunTest, AnExchangeLoopNeverSteersWhatRootWrites) {
 
 // KSUMMA.CFG is opened once by each program, however many tests it passes.
 TEST_F(RootRunTest, EachProgramOpensKsummaCfgOnce) {
-  if (!Installed("strace")) GTEST_SKIP() << "strace is not installed";
+  KS_NEED_TOOL(Installed("strace"), "strace");
   Board(dir());
   for (const char* program : {"ksumma", "ksummcfg"}) {
     SCOPED_TRACE(program);
@@ -314,6 +315,7 @@ TEST_F(RootRunTest, ABulletinBorrowsNoModeOrOwnerThroughALink) {
 // keeps yesterday's bulletins. With any limit the run either completes or
 // stops so.
 TEST_F(RootRunTest, ALackOfDescriptorsIsARunTimeErrorNotAMissingLog) {
+  KS_NEED_TOOL(Installed("prlimit"), "prlimit");
   std::vector<std::vector<std::string>> accounts = {{}};
   if (geteuid() == 0 && Installed("setpriv")) accounts.push_back(kAsOther);
   bool log_stop_seen = false;
@@ -352,7 +354,7 @@ TEST_F(RootRunTest, ALackOfDescriptorsIsARunTimeErrorNotAMissingLog) {
 // next run removes it, and only such files of its own account whose
 // process is gone.
 TEST_F(RootRunTest, ALeftoverOfAKilledRunIsRemovedByTheNextRun) {
-  if (!Installed("strace")) GTEST_SKIP() << "strace is not installed";
+  KS_NEED_TOOL(Installed("strace"), "strace");
   Board(dir());
   {
     HeadlessRun run(

@@ -18,7 +18,9 @@ namespace {
 constexpr int kMaxLinks = 40;  // as the kernel's own limit
 
 std::string Join(const std::string& dir, std::string_view name) {
-  return dir == "/" ? "/" + std::string(name) : dir + "/" + std::string(name);
+  std::string path = dir;
+  if (path.empty() || path.back() != '/') path.push_back('/');
+  return path.append(name);
 }
 
 // The names of `path`, "" and "." left out, in front of `rest`.
@@ -36,7 +38,7 @@ void Prepend(std::string_view path, std::deque<std::string>* rest) {
 int OpenRoot(int* fd, std::string* where) {
   if (*fd >= 0) close(*fd);
   *fd = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  *where = "/";
+  where->assign(1, '/');
   return *fd < 0 ? errno : 0;
 }
 

@@ -46,9 +46,14 @@ constexpr char kReadOnly[] = "marked read-only (the owner-write bit is off)";
 // The directory that holds `path` and the name in it.
 void SplitLeaf(const std::string& path, std::string* dir, std::string* leaf) {
   const std::size_t slash = path.find_last_of('/');
-  *dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  *leaf = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (leaf->empty()) *leaf = ".";
+  if (slash == std::string::npos) {
+    dir->assign(1, '.');
+    *leaf = path;
+  } else {
+    dir->assign(path, 0, slash == 0 ? 1 : slash);
+    leaf->assign(path, slash + 1);
+  }
+  if (leaf->empty()) leaf->assign(1, '.');
 }
 
 int RetryOpenAt(int dir, const std::string& name, int flags) {
