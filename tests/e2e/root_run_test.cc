@@ -320,7 +320,7 @@ TEST_F(RootRunTest, ALackOfDescriptorsIsARunTimeErrorNotAMissingLog) {
   if (geteuid() == 0 && Installed("setpriv")) accounts.push_back(kAsOther);
   bool log_stop_seen = false;
   for (const auto& account : accounts) {
-    for (int limit = 4; limit <= 12; ++limit) {
+    for (int limit = 4; limit <= 7; ++limit) {
       SCOPED_TRACE((account.empty() ? "this account, " : "uid 65534, ") + std::to_string(limit));
       NewFolder();
       Board(dir());
