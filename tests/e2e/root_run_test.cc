@@ -315,6 +315,9 @@ TEST_F(RootRunTest, ABulletinBorrowsNoModeOrOwnerThroughALink) {
 // keeps yesterday's bulletins. With any limit the run either completes or
 // stops so.
 TEST_F(RootRunTest, ALackOfDescriptorsIsARunTimeErrorNotAMissingLog) {
+#ifdef KSUMMA_PROGRAMS_EMULATED
+  GTEST_SKIP() << "the emulator and its start script hold descriptors of their own";
+#endif
   KS_NEED_TOOL(Installed("prlimit"), "prlimit");
   std::vector<std::vector<std::string>> accounts = {{}};
   if (geteuid() == 0 && Installed("setpriv")) accounts.push_back(kAsOther);

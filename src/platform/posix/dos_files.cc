@@ -125,6 +125,7 @@ struct DosFile::HostSide {
   static int FailOnTheWay(DosFile& file, int errno_value);
   static int Refuse(DosFile& file, std::string_view reason);
   static int OpenChecked(DosFile& file, int flags, LinkAtName link, int* fd);
+  static int OpenAsNamed(DosFile& file, int flags, int* fd);
   static int OpenDirectory(DosFile& file);
   static int CreateInDirectory(DosFile& file);
   static int OpenDeviceInPlace(DosFile& file);
@@ -165,13 +166,28 @@ int DosFile::HostSide::OpenChecked(DosFile& file, int flags, LinkAtName link, in
   return error != 0 ? error : Refuse(file, why);
 }
 
+// Any other run opens the name as it stands, symlinks followed. A write
+// refused to a file without its owner-write bit is refused by the DOS
+// read-only attribute, and says so.
+int DosFile::HostSide::OpenAsNamed(DosFile& file, int flags, int* fd) {
+  *fd = RetryOpen(file.host_path_, flags);
+  if (*fd >= 0) return 0;
+  const int error = errno;
+  struct stat st;
+  if (error == EACCES && (flags & O_ACCMODE) != O_RDONLY &&
+      stat(file.host_path_.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) {
+    return Refuse(file, kReadOnly);
+  }
+  return file.Fail(error);
+}
+
 int DosFile::HostOpen(bool for_writing, LinkAtName link) {
   const int flags = for_writing ? O_RDWR : O_RDONLY;
   int fd = -1;
   if (geteuid() == 0) {
     if (int error = HostSide::OpenChecked(*this, flags, link, &fd)) return error;
-  } else if ((fd = RetryOpen(host_path_, flags)) < 0) {
-    return Fail(errno);
+  } else if (int error = HostSide::OpenAsNamed(*this, flags, &fd)) {
+    return error;
   }
   struct stat st;
   const char* refusal = nullptr;
