@@ -206,7 +206,7 @@ TEST_F(RootRunTest, EveryDirectoryOnThePathIsChecked) {
          Own(bbs / "tmp" / "STATS.ANS", kOther, 0644);
          return bbs / "tmp";
        },
-       " is writable by others and holds STATS.ANS of uid 65534"},
+       " is writable by group or others and holds STATS.ANS of uid 65534"},
       {"a symlink root made to a folder of root's", "link\\STATS.ANS",
        [](const fs::path& bbs, const fs::path& secret) {
          fs::create_directory_symlink(secret, bbs / "link");

@@ -135,8 +135,8 @@ bool SafeEntry(unsigned dir_mode, unsigned dir_owner, unsigned owner, const std:
   } else if ((dir_mode & (S_IWGRP | S_IWOTH)) == 0 || ((dir_mode & S_ISVTX) && owner == 0)) {
     return true;
   } else if (dir_mode & S_ISVTX) {
-    *why =
-        dir_path + " is writable by others and holds " + name + " of uid " + std::to_string(owner);
+    *why = dir_path + " is writable by group or others and holds " + name + " of uid " +
+           std::to_string(owner);
   } else {
     *why = dir_path + " is writable by group or others";
   }
