@@ -139,8 +139,9 @@ Str255 AnsiCountField(std::uint32_t value) {
   return Str255(prefix) + IntText(value);
 }
 
-void WriteAnsiBulletin(const LoadedConfig& config, const CallStats& stats) {
-  BulletinFile out(config.AnsiFile, config.LogPath);
+void WriteAnsiBulletin(const LoadedConfig& config, const CallStats& stats,
+                       const FilesInUse& in_use) {
+  BulletinFile out(config.AnsiFile, in_use);
   out.PutLn("@CLS@");
   out.Put(BorderText(kTopBorder));
   out.Put((Str255(kTitleHead) + DateText() + kTitleTail).view());

@@ -64,9 +64,10 @@ Str255 AsciiCountField(std::uint32_t value) {
   return Str255(prefix) + IntText(value);
 }
 
-void WriteAsciiBulletin(const LoadedConfig& config, const CallStats& stats) {
+void WriteAsciiBulletin(const LoadedConfig& config, const CallStats& stats,
+                        const FilesInUse& in_use) {
   const std::string rule = Line("", 79, "");
-  BulletinFile out(config.AsciiFile, config.LogPath);
+  BulletinFile out(config.AsciiFile, in_use);
   out.PutLn("@CLS@");
   out.Put(Line("\xDA", 77, "\xBF"));
   out.Put((Str255(kTitleHead) + DateText() + kTitleTail).view());

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bulletins.h"
 #include "call_stats.h"
 #include "caller_log.h"
 #include "config_record.h"
@@ -66,12 +67,12 @@ std::uint64_t ConfigSize(DosFile& config) {
   return size;
 }
 
-[[noreturn]] void ScanAndSummarise(const LoadedConfig& config) {
+CallStats ScanLog(const LoadedConfig& config) {
   DosFile log;
   CheckIo(log.OpenRead(config.LogPath.view()));
   CallStats stats;
   ScanCallerLog(log, stats);
-  ShowSummary(config, stats);
+  return stats;
 }
 
 }  // namespace
@@ -94,10 +95,17 @@ void KsummaMain(int argc, char** /*argv*/) {
   RefuseUnsafePath(config.AnsiFile, PathUse::kReplace);
   RefuseUnsafePath(config.AsciiFile, PathUse::kReplace);
   CursorOff();
-  if (FileExists(config.LogPath)) ScanAndSummarise(config);
+  if (FileExists(config.LogPath)) {
+    const CallStats stats = ScanLog(config);
+    ShowSummary(config, stats);
+    WriteBulletins(config, stats, kSummaryBulletinNotes);
+    EndSummary();
+  }
   SayWhy("caller log not found (it must be readable and writable), bulletins of zeros written: " +
          DescribeFileFailure());
-  ReportMissingLog(config);
+  ShowMissingLog(config);
+  WriteBulletins(config, CallStats{}, kMissingLogBulletinNotes);
+  EndMissingLog();
 }
 
 }  // namespace ks

@@ -1,8 +1,5 @@
 #include "missing_log.h"
 
-#include "ansi_bulletin.h"
-#include "ascii_bulletin.h"
-#include "call_stats.h"
 #include "console.h"
 #include "credits.h"
 #include "program.h"
@@ -10,22 +7,32 @@
 #include "text_helpers.h"
 
 namespace ks {
-void ReportMissingLog(const LoadedConfig& config) {
-  const CallStats nothing_counted;
+
+void ShowMissingLog(const LoadedConfig& config) {
   ClrScr();
   WriteLn();
   SayCentred(config.LogPath + " Was NOT Found!");
   Delay(1000);
   SayCentred("Resetting ALL Values to 0..");
   Delay(1000);
-  WriteLn();
-  SayCentred("Writing ANSi File!");
-  WriteAnsiBulletin(config, nothing_counted);
-  Delay(500);
-  WriteLn();
-  SayCentred("Writing ASCii File!");
-  WriteAsciiBulletin(config, nothing_counted);
-  Delay(500);
+}
+
+const BulletinNotes kMissingLogBulletinNotes = {
+    .ansi = {.before =
+                 [] {
+                   WriteLn();
+                   SayCentred("Writing ANSi File!");
+                 },
+             .after = [] { Delay(500); }},
+    .ascii = {.before =
+                  [] {
+                    WriteLn();
+                    SayCentred("Writing ASCii File!");
+                  },
+              .after = [] { Delay(500); }},
+};
+
+void EndMissingLog() {
   WriteLn();
   SayCentred(kReportTitle);
   ColorWrite(Center(kPortCredit, 80), 7, 15, 11);

@@ -310,10 +310,9 @@ TEST_F(RootRunTest, ABulletinBorrowsNoModeOrOwnerThroughALink) {
   EXPECT_EQ(Lstat(bbs / "SUID.ANS").st_uid, kOther);
 }
 
-// Short of descriptors, the caller log is not "gone": the run stops with
-// 4, as DOS numbers too many open files, says so on standard error and
-// keeps yesterday's bulletins. With any limit the run either completes or
-// stops so.
+// Short of descriptors, no file is "not found" or "gone": with any limit
+// the run either completes or stops with 4, as DOS numbers too many open
+// files, says so on standard error and keeps yesterday's bulletins.
 TEST_F(RootRunTest, ALackOfDescriptorsIsARunTimeErrorNotAMissingLog) {
 #ifdef KSUMMA_PROGRAMS_EMULATED
   GTEST_SKIP() << "the emulator and its start script hold descriptors of their own";
@@ -321,7 +320,6 @@ TEST_F(RootRunTest, ALackOfDescriptorsIsARunTimeErrorNotAMissingLog) {
   KS_NEED_TOOL(Installed("prlimit"), "prlimit");
   std::vector<std::vector<std::string>> accounts = {{}};
   if (geteuid() == 0 && Installed("setpriv")) accounts.push_back(kAsOther);
-  bool log_stop_seen = false;
   for (const auto& account : accounts) {
     for (int limit = 4; limit <= 7; ++limit) {
       SCOPED_TRACE((account.empty() ? "this account, " : "uid 65534, ") + std::to_string(limit));
@@ -345,12 +343,60 @@ TEST_F(RootRunTest, ALackOfDescriptorsIsARunTimeErrorNotAMissingLog) {
       EXPECT_NE(out.find("Runtime error 004 at "), std::string::npos) << out;
       EXPECT_NE(out.find("): Too many open files\n"), std::string::npos) << out;
       EXPECT_EQ(ReadFile(dir() / "BULL.ASC"), kOld);
-      if (out.find("ksumma: run-time error 4: .\\CALLERS.LOG (") != std::string::npos) {
-        log_stop_seen = true;
-      }
     }
   }
-  EXPECT_TRUE(log_stop_seen) << "no limit reached the test of the caller log";
+}
+
+// The ordinals, among the program's openat calls, of those that name
+// `name`: a run under strace with nothing injected.
+std::vector<int> OpensOf(const fs::path& dir, const std::string& name) {
+  const fs::path trace = dir / "trace";
+  HeadlessRun(BinDir() / "ksumma", dir, {}, Traced({"-o", trace.string(), "-e", "trace=openat"}))
+      .Wait(30s);
+  std::vector<int> ordinals;
+  std::ifstream lines(trace);
+  int ordinal = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("openat(") == std::string::npos) continue;
+    ++ordinal;
+    if (line.find('"' + name + '"') != std::string::npos) ordinals.push_back(ordinal);
+  }
+  fs::remove(trace);
+  return ordinals;
+}
+
+// Each test of the caller log's presence that fails for another reason
+// than its absence stops the run with that error's number.
+TEST_F(RootRunTest, APresenceTestFailingForAnyOtherReasonStopsTheRun) {
+  KS_NEED_TOOL(Installed("strace"), "strace");
+  Board(dir());
+  // The first and the last open of the log are its two presence tests.
+  const std::vector<int> opens = OpensOf(dir(), "CALLERS.LOG");
+  ASSERT_EQ(opens.size(), 3u);
+  Board(dir());  // yesterday's bulletins again
+  const struct {
+    const char* error;
+    int code;
+    const char* reason;
+  } cases[] = {{"EMFILE", 4, "Too many open files"},
+               {"ENFILE", 4, "Too many open files in system"},
+               {"ENOMEM", 8, "Cannot allocate memory"},
+               {"EIO", 29, "Input/output error"}};
+  for (const int open : {opens.front(), opens.back()}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(open) + " " + c.error);
+      const std::string inject =
+          "inject=openat:error=" + std::string(c.error) + ":when=" + std::to_string(open);
+      const auto [code, out] = Run(dir(), Traced({"-o", "/dev/null", "-e", inject}));
+      EXPECT_EQ(code, c.code) << out;
+      EXPECT_NE(out.find("ksumma: run-time error " + std::to_string(c.code) + ": .\\CALLERS.LOG (" +
+                         (dir() / "CALLERS.LOG").string() + "): " + c.reason + "\n"),
+                std::string::npos)
+          << out;
+      EXPECT_EQ(out.find("not found"), std::string::npos) << out;
+      EXPECT_EQ(ReadFile(dir() / "BULL.ASC"), kOld);
+    }
+  }
 }
 
 // A run killed between the new file and its rename leaves that file; the

@@ -307,11 +307,7 @@ void Terminal::Resize() {
 // up, its window closed) ends the program as a hangup does.
 int Terminal::ReadKey() {
   for (;;) {
-    if (!queued_.empty()) {
-      const int key = queued_.front();
-      queued_.pop_front();
-      return key;
-    }
+    if (int key; TakeQueuedKey(queued_, &key)) return key;
     if (BreakPending()) return kNoKey;
     if (resized != 0) Resize();
     const bool waiting = decoder_.Waiting();
