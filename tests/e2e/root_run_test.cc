@@ -1,8 +1,6 @@
 // ksumma run by root, as cron runs it, while another account (uid 65534)
 // tries to steer what root writes: names swapped under the run, directories
-// on the way replaced by symlinks, bulletins linked to set-ID files. Also
-// the faults of every account: a lack of descriptors and the leftovers of a
-// killed run.
+// on the way replaced by symlinks, bulletins linked to set-ID files.
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -14,20 +12,13 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "ci_tool.h"
-#include "folder_test.h"
-#include "headless_run.h"
-#include "record_image.h"
-#include "temp_dir.h"
-#include "tmux_session.h"
+#include "board_run.h"
 
 namespace ks::test {
 namespace {
@@ -35,32 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr uid_t kOther = 65534;
-constexpr char kLog[] = "Call Number 1 at 14400 baud on 12-21-1995 21:04\r\n";
-constexpr char kOld[] = "@CLS@\r\nyesterday\r\n@PAUSE@";
 constexpr char kRootOnly[] = "root's own";
-const std::vector<std::string> kAsOther = {"setpriv", "--reuid=65534", "--regid=65534",
-                                           "--clear-groups", "--"};
-
-std::string Record(const std::string& ansi, const std::string& ascii) {
-  return RecordImage({kNewIdText, "Sysop", "Board", ".", ansi, ascii});
-}
-
-void Own(const fs::path& path, uid_t uid, mode_t mode) {
-  ASSERT_EQ(lchown(path.c_str(), uid, uid), 0) << path;
-  if (!fs::is_symlink(path)) {
-    ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
-  }
-}
-
-// The program run under strace with `how`.
-RunOptions Traced(std::vector<std::string> how) {
-  RunOptions options;
-  options.wrapper = {"env", "ASAN_OPTIONS=detect_leaks=0", "strace", "-f"};
-  options.wrapper.insert(options.wrapper.end(), how.begin(), how.end());
-  options.wrapper.push_back("--");
-  return options;
-}
 
 struct stat Lstat(const fs::path& path) {
   struct stat st {};
@@ -73,22 +39,8 @@ struct stat Lstat(const fs::path& path) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root: the run under attack is root's"; \
   KS_NEED_TOOL(Installed("setpriv"), "setpriv")
 
-class RootRunTest : public FolderTest {
+class RootRunTest : public BoardRunTest {
  protected:
-  void SetUp() override {
-    KS_NEED_TOOL(fs::exists(BinDir() / "ksumma"), "the built ksumma");
-    fs::permissions(dir(), fs::perms(0755));
-  }
-  // A board in `bbs`: root's record naming BULL.ANS and BULL.ASC, the
-  // caller log and yesterday's bulletins.
-  static void Board(const fs::path& bbs,
-                    const std::string& record = Record("BULL.ANS", "BULL.ASC")) {
-    fs::create_directories(bbs);
-    WriteFile(bbs / "KSUMMA.CFG", record);
-    WriteFile(bbs / "CALLERS.LOG", kLog);
-    WriteFile(bbs / "BULL.ANS", kOld);
-    WriteFile(bbs / "BULL.ASC", kOld);
-  }
   // A folder only root may enter, holding one file of root's.
   fs::path RootOnly() const {
     const fs::path secret = dir() / "root-only";
@@ -96,11 +48,6 @@ class RootRunTest : public FolderTest {
     fs::permissions(secret, fs::perms(0700));
     WriteFile(secret / "stats.ans", kRootOnly);
     return secret;
-  }
-  static std::pair<int, std::string> Run(const fs::path& where, const RunOptions& options = {}) {
-    HeadlessRun run(BinDir() / "ksumma", where, {}, options);
-    const std::optional<int> code = run.Wait(30s);
-    return {code.value_or(-1), run.Output()};
   }
 };
 
@@ -138,26 +85,6 @@ TEST_F(RootRunTest, AnExchangeLoopNeverSteersWhatRootWrites) {
   waitpid(swapper, &status, 0);
   EXPECT_TRUE(WIFSIGNALED(status)) << "the swapper could not become uid 65534";
   EXPECT_EQ(ReadFile(bbs / "BULL.ANS"), kOld);
-}
-
-// KSUMMA.CFG is opened once by each program, however many tests it passes.
-TEST_F(RootRunTest, EachProgramOpensKsummaCfgOnce) {
-  KS_NEED_TOOL(Installed("strace"), "strace");
-  Board(dir());
-  for (const char* program : {"ksumma", "ksummcfg"}) {
-    SCOPED_TRACE(program);
-    const fs::path trace = dir() / "trace";
-    HeadlessRun run(BinDir() / program, dir(), {},
-                    Traced({"-o", trace.string(), "-e", "trace=open,openat,openat2"}));
-    run.Wait(30s);
-    std::ifstream lines(trace);
-    int opens = 0;
-    for (std::string line; std::getline(lines, line);) {
-      if (line.find("KSUMMA.CFG\"") != std::string::npos) ++opens;
-    }
-    EXPECT_EQ(opens, 1) << ReadFile(trace);
-    fs::remove(trace);
-  }
 }
 
 // Root refuses (78, the name on the screen, the directory and why on
@@ -308,135 +235,6 @@ TEST_F(RootRunTest, ABulletinBorrowsNoModeOrOwnerThroughALink) {
   EXPECT_EQ(code, 0) << out;
   EXPECT_EQ(Lstat(bbs / "SUID.ANS").st_mode & 07777, 0664u);
   EXPECT_EQ(Lstat(bbs / "SUID.ANS").st_uid, kOther);
-}
-
-// Short of descriptors, no file is "not found" or "gone": with any limit
-// the run either completes or stops with 4, as DOS numbers too many open
-// files, says so on standard error and keeps yesterday's bulletins.
-TEST_F(RootRunTest, ALackOfDescriptorsIsARunTimeErrorNotAMissingLog) {
-#ifdef KSUMMA_PROGRAMS_EMULATED
-  GTEST_SKIP() << "the emulator and its start script hold descriptors of their own";
-#endif
-  KS_NEED_TOOL(Installed("prlimit"), "prlimit");
-  std::vector<std::vector<std::string>> accounts = {{}};
-  if (geteuid() == 0 && Installed("setpriv")) accounts.push_back(kAsOther);
-  for (const auto& account : accounts) {
-    for (int limit = 4; limit <= 7; ++limit) {
-      SCOPED_TRACE((account.empty() ? "this account, " : "uid 65534, ") + std::to_string(limit));
-      NewFolder();
-      Board(dir());
-      if (!account.empty()) {
-        for (const auto& entry : fs::directory_iterator(dir())) Own(entry.path(), kOther, 0644);
-        Own(dir(), kOther, 0755);
-      }
-      RunOptions options;
-      options.wrapper = {"prlimit", "--nofile=" + std::to_string(limit), "--"};
-      options.wrapper.insert(options.wrapper.end(), account.begin(), account.end());
-      const auto [code, out] = Run(dir(), options);
-      EXPECT_EQ(out.find("not found"), std::string::npos) << out;
-      EXPECT_EQ(out.find("gone"), std::string::npos) << out;
-      if (code == 0) {
-        EXPECT_NE(ReadFile(dir() / "BULL.ASC"), kOld);
-        continue;
-      }
-      EXPECT_EQ(code, 4) << out;
-      EXPECT_NE(out.find("Runtime error 004 at "), std::string::npos) << out;
-      EXPECT_NE(out.find("): Too many open files\n"), std::string::npos) << out;
-      EXPECT_EQ(ReadFile(dir() / "BULL.ASC"), kOld);
-    }
-  }
-}
-
-// The ordinals, among the program's openat calls, of those that name
-// `name`: a run under strace with nothing injected.
-std::vector<int> OpensOf(const fs::path& dir, const std::string& name) {
-  const fs::path trace = dir / "trace";
-  HeadlessRun(BinDir() / "ksumma", dir, {}, Traced({"-o", trace.string(), "-e", "trace=openat"}))
-      .Wait(30s);
-  std::vector<int> ordinals;
-  std::ifstream lines(trace);
-  int ordinal = 0;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.find("openat(") == std::string::npos) continue;
-    ++ordinal;
-    if (line.find('"' + name + '"') != std::string::npos) ordinals.push_back(ordinal);
-  }
-  fs::remove(trace);
-  return ordinals;
-}
-
-// Each test of the caller log's presence that fails for another reason
-// than its absence stops the run with that error's number.
-TEST_F(RootRunTest, APresenceTestFailingForAnyOtherReasonStopsTheRun) {
-  KS_NEED_TOOL(Installed("strace"), "strace");
-  Board(dir());
-  // The first and the last open of the log are its two presence tests.
-  const std::vector<int> opens = OpensOf(dir(), "CALLERS.LOG");
-  ASSERT_EQ(opens.size(), 3u);
-  Board(dir());  // yesterday's bulletins again
-  const struct {
-    const char* error;
-    int code;
-    const char* reason;
-  } cases[] = {{"EMFILE", 4, "Too many open files"},
-               {"ENFILE", 4, "Too many open files in system"},
-               {"ENOMEM", 8, "Cannot allocate memory"},
-               {"EIO", 29, "Input/output error"}};
-  for (const int open : {opens.front(), opens.back()}) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::to_string(open) + " " + c.error);
-      const std::string inject =
-          "inject=openat:error=" + std::string(c.error) + ":when=" + std::to_string(open);
-      const auto [code, out] = Run(dir(), Traced({"-o", "/dev/null", "-e", inject}));
-      EXPECT_EQ(code, c.code) << out;
-      EXPECT_NE(out.find("ksumma: run-time error " + std::to_string(c.code) + ": .\\CALLERS.LOG (" +
-                         (dir() / "CALLERS.LOG").string() + "): " + c.reason + "\n"),
-                std::string::npos)
-          << out;
-      EXPECT_EQ(out.find("not found"), std::string::npos) << out;
-      EXPECT_EQ(ReadFile(dir() / "BULL.ASC"), kOld);
-    }
-  }
-}
-
-// A run killed between the new file and its rename leaves that file; the
-// next run removes it, and only such files of its own account whose
-// process is gone.
-TEST_F(RootRunTest, ALeftoverOfAKilledRunIsRemovedByTheNextRun) {
-  KS_NEED_TOOL(Installed("strace"), "strace");
-  Board(dir());
-  {
-    HeadlessRun run(
-        BinDir() / "ksumma", dir(), {},
-        Traced({"-o", "/dev/null", "-e", "trace=write", "-e", "inject=write:delay_enter=1000000"}));
-    std::optional<pid_t> ksumma;
-    ASSERT_TRUE(TmuxSession::Poll(
-        [&] { return EntryCount(dir()) > 5 && (ksumma = TracedChild(run.pid())); }, 20s));
-    ASSERT_EQ(kill(*ksumma, SIGKILL), 0);
-    run.Wait(10s);
-  }
-  std::set<std::string> leftovers;
-  for (const std::string& name : Entries(dir())) {
-    if (name.starts_with(".ks-")) leftovers.insert(name);
-  }
-  ASSERT_EQ(leftovers.size(), 1u) << "the killed run left no new file";
-  // Files that only look alike, or are alive, or another account's, stay.
-  const pid_t dead = fork();
-  if (dead == 0) _exit(0);
-  waitpid(dead, nullptr, 0);
-  const std::string live = ".ks-" + std::to_string(getpid()) + "-0.new";
-  std::set<std::string> stay = {live, ".ks-" + std::to_string(dead) + "-0.new.old", ".ks-x-0.new",
-                                ".ks-" + std::to_string(dead) + "-0.NEW"};
-  const std::string others = ".ks-" + std::to_string(dead) + "-1.new";
-  if (geteuid() == 0) stay.insert(others);
-  for (const std::string& name : stay) WriteFile(dir() / name, "keep");
-  if (geteuid() == 0) Own(dir() / others, kOther, 0644);
-  const auto [code, out] = Run(dir());
-  EXPECT_EQ(code, 0) << out;
-  std::set<std::string> expected = {"BULL.ANS", "BULL.ASC", "CALLERS.LOG", "KSUMMA.CFG",
-                                    "headless.out"};
-  expected.insert(stay.begin(), stay.end());
-  EXPECT_EQ(Entries(dir()), expected);
 }
 
 }  // namespace
