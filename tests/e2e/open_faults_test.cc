@@ -48,8 +48,10 @@ TEST_F(OpenFaultsTest, EachProgramOpensKsummaCfgOnce) {
 // the run either completes or stops with 4, as DOS numbers too many open
 // files, says so on standard error and keeps yesterday's bulletins.
 TEST_F(OpenFaultsTest, ALackOfDescriptorsIsARunTimeErrorNotAMissingLog) {
-#ifdef KSUMMA_PROGRAMS_EMULATED
+#if defined(KSUMMA_PROGRAMS_EMULATED)
   GTEST_SKIP() << "the emulator and its start script hold descriptors of their own";
+#elif defined(KS_SANITIZED_PROGRAMS)
+  GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own";
 #endif
   KS_NEED_TOOL(Installed("prlimit"), "prlimit");
   std::vector<std::vector<std::string>> accounts = {{}};
