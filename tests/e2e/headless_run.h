@@ -55,6 +55,9 @@ class HeadlessRun {
   std::optional<int> exit_code_;
 };
 
+// The traced program of a strace run: strace's only child.
+std::optional<pid_t> TracedChild(pid_t strace_pid);
+
 // The peak resident memory of a running process in KiB (VmHWM), 0 when it
 // cannot be read (the process has ended).
 long PeakMemoryKib(pid_t pid);
