@@ -51,6 +51,13 @@ const char* Unsuitable(mode_t mode) {
 
 constexpr char kReadOnly[] = "marked read-only (the owner-write bit is off)";
 
+// A file of this account's without its owner-write bit: the read-only
+// attribute is why an open for writing was denied.
+bool OwnReadOnly(const std::string& host_path) {
+  struct stat st;
+  return stat(host_path.c_str(), &st) == 0 && st.st_uid == geteuid() && (st.st_mode & S_IWUSR) == 0;
+}
+
 // The directory that holds `path`.
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -129,6 +136,10 @@ int DosFile::Open(std::string_view dos_name, int flags) {
   dos_name_ = dos_name;
   if (int error = ResolveDosPath(dos_name, &host_path_)) return error;
   const int fd = RetryOpen(host_path_, flags);
+  if (fd < 0 && errno == EACCES && (flags & O_ACCMODE) != O_RDONLY && OwnReadOnly(host_path_)) {
+    NoteFileFailure(dos_name_, host_path_, kReadOnly);
+    return kAccessDenied;
+  }
   if (fd < 0) return Fail(errno);
   struct stat st;
   const char* refusal = nullptr;

@@ -90,8 +90,7 @@ void KsummaMain(int argc, char** /*argv*/) {
   const LoadedConfig config = LoadConfig();
   CursorOff();
   if (FileExists(config.LogPath)) ScanAndSummarise(config);
-  SayWhy("caller log not found (it must be readable and writable), bulletins of zeros written: " +
-         DescribeFileFailure());
+  SayWhy("caller log not found (it must be readable and writable): " + DescribeFileFailure());
   ReportMissingLog(config);
 }
 

@@ -25,6 +25,8 @@ void ReportMissingLog(const LoadedConfig& config) {
   WriteLn();
   SayCentred("Writing ASCii File!");
   WriteAsciiBulletin(config, nothing_counted);
+  SayWhy("both bulletins written with every figure 0: " + config.AnsiFile.str() + ", " +
+         config.AsciiFile.str());
   Delay(500);
   WriteLn();
   SayCentred(kReportTitle);

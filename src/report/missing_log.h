@@ -6,7 +6,8 @@
 namespace ks {
 
 // Tells that config.LogPath was not found, writes both bulletins with all
-// counters zero and ends the run with 0.
+// counters zero, says so on standard error once both are written, and ends
+// the run with 0.
 [[noreturn]] void ReportMissingLog(const LoadedConfig& config);
 
 }  // namespace ks

@@ -234,9 +234,11 @@ TEST_F(FaultsE2eTest, AnotherAccountAndRoot) {
   auto run = Start("ksumma", as_nobody);
   EXPECT_EQ(run->Wait(30s), 0);
   EXPECT_NE(run->Output().find(".\\CALLERS.LOG Was NOT Found!"), std::string::npos);
-  EXPECT_NE(run->Output().find("ksumma: caller log not found (it must be readable and writable), "
-                               "bulletins of zeros written: .\\CALLERS.LOG (" +
-                               (dir() / "CALLERS.LOG").string() + "): Permission denied\n"),
+  EXPECT_NE(run->Output().find("ksumma: caller log not found (it must be readable and writable): "
+                               ".\\CALLERS.LOG (" +
+                               (dir() / "CALLERS.LOG").string() +
+                               "): Permission denied\nksumma: both bulletins written with every "
+                               "figure 0: BULL.ANS, BULL.ASC\n"),
             std::string::npos)
       << run->Output();
   EXPECT_NE(ReadFile(dir() / "BULL.ASC").find(":   00"), std::string::npos);

@@ -102,6 +102,19 @@ TEST_F(KsummaE2eTest, HeadlessRunsPrintTheScreenTheyEndOn) {
   }
 }
 
+// Output for a log or a pipe is UTF-8 under any locale, none included (cron).
+TEST_F(KsummaE2eTest, AHeadlessRunPrintsUtf8WhateverTheLocale) {
+  std::string rule;
+  for (int i = 0; i < 80; ++i) rule += "\u2500";
+  for (const char* locale : {"env -u LANG -u LC_ALL -u LC_CTYPE", "env LANG=C LC_ALL=C",
+                             "env LC_ALL=POSIX", "env LC_ALL=C.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    const Result run = Shell(std::string(locale) + " " + Quote(Ksumma()) + " -h </dev/null 2>&1");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_NE(run.out.find(rule), std::string::npos) << run.out;
+  }
+}
+
 // The run-time error line ends standard output; standard error says why.
 TEST_F(KsummaE2eTest, ABulletinInAMissingDirectoryStopsWithRuntimeError3) {
   test::WriteFile("KSUMMA.CFG", Config("NOSUCH\\BULLETIN.ANS"));
