@@ -220,7 +220,7 @@ TEST_F(FaultsE2eTest, AFullFileSystemLeavesNoEmptyRecordAndTheOldBulletins) {
 }
 
 TEST_F(FaultsE2eTest, AnotherAccountAndRoot) {
-  if (geteuid() != 0 || !Installed("setpriv")) GTEST_SKIP() << "needs root and setpriv";
+  if (geteuid() != 0 || !Installed("setpriv")) GTEST_SKIP() << "needs root (to run as another account) and setpriv";
   fs::permissions(dir(), fs::perms(0755));
   // As an account that may read the caller log but not write it: the log
   // counts as missing (as on DOS), bulletins of zeros are written, and
@@ -231,7 +231,9 @@ TEST_F(FaultsE2eTest, AnotherAccountAndRoot) {
   }
   RunOptions as_nobody;
   as_nobody.wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
-  auto run = Start("ksumma", as_nobody);
+  const ScopedTempDir programs;
+  auto run = std::make_unique<HeadlessRun>(ReachableCopy("ksumma", programs.path()), dir(),
+                                           std::vector<int>{}, as_nobody);
   EXPECT_EQ(run->Wait(30s), 0);
   EXPECT_NE(run->Output().find(".\\CALLERS.LOG Was NOT Found!"), std::string::npos);
   EXPECT_NE(run->Output().find("ksumma: caller log not found (it must be readable and writable): "
