@@ -59,8 +59,11 @@ test-windows: windows deps
 	$(WINE_UP)
 	cd $(BUILD) && $(CTEST) --timeout 120 -L windows
 
-demo: build
-	./scripts/demo $(BUILD)/bin/ksumma
+# Only the two programs, then the example board in $(BUILD)/demo.
+demo: deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target ksumma ksummcfg
+	./scripts/demo $(BUILD)/bin/ksumma $(BUILD)/demo
 
 install: build
 	cmake --install $(BUILD)

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "report_fixture.h"
@@ -131,23 +132,37 @@ TEST_F(KsummaE2eTest, ABulletinInAMissingDirectoryStopsWithRuntimeError3) {
   EXPECT_FALSE(fs::exists("BULLETIN.ASC"));
 }
 
+// Without a folder the demo's scratch copy is gone at the end; with one
+// (make demo's) it replaces an earlier demo's copy, and only such a copy.
 TEST_F(KsummaE2eTest, TheDemoRunsTheExampleBoard) {
-  const char* source = KS_SOURCE_DIR;
-  const Result run = Shell("TMPDIR=" + Quote(dir_.path().string()) + " " +
-                           Quote(std::string(source) + "/scripts/demo") + " " + Quote(Ksumma()) +
-                           " </dev/null 2>&1");
+  const std::string demo = Quote(std::string(KS_SOURCE_DIR) + "/scripts/demo") + " " +
+                           Quote(Ksumma());
+  const fs::path scratch = dir_.path() / "tmp";
+  fs::create_directory(scratch);
+  Result run = Shell("TMPDIR=" + Quote(scratch.string()) + " " + demo + " </dev/null 2>&1");
   EXPECT_EQ(run.exit_code, 0) << run.out;
   for (const char* text : {"ksumma ended with exit code 0", "The Lighthouse BBS", "Dale Harmon",
                            "KSUMMA!! v1.00", "\u250C", "@PAUSE@"}) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
   }
-  int folders = 0;
-  for (const auto& entry : fs::directory_iterator(dir_.path())) {
-    ++folders;
-    EXPECT_TRUE(fs::exists(entry.path() / "BULLETIN.ANS"));
-    EXPECT_TRUE(fs::exists(entry.path() / "BULLETIN.ASC"));
+  EXPECT_TRUE(fs::is_empty(scratch));
+
+  const fs::path kept = dir_.path() / "demo";
+  for (int round = 0; round < 2; ++round) {
+    run = Shell(demo + " " + Quote(kept.string()) + " </dev/null 2>&1");
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_NE(run.out.find("The example BBS folder:  " + kept.string()), std::string::npos);
+    EXPECT_TRUE(fs::exists(kept / "BULLETIN.ASC"));
+    EXPECT_FALSE(fs::exists(kept / "LEFT.OVER"));
+    test::WriteFile(kept / "LEFT.OVER", "from the run before");
   }
-  EXPECT_EQ(folders, 1);
+  const fs::path other = dir_.path() / "mine";
+  fs::create_directory(other);
+  test::WriteFile(other / "KEEP.ME", "x");
+  run = Shell(demo + " " + Quote(other.string()) + " </dev/null 2>&1");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.out.find("is not a demo folder"), std::string::npos) << run.out;
+  EXPECT_EQ(test::Entries(other), std::set<std::string>{"KEEP.ME"});
 }
 
 TEST_F(KsummaE2eTest, ACompleteRunOnARealTerminal) {
