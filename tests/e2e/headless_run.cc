@@ -23,7 +23,10 @@ fs::path ReachableCopy(const std::string& program, const fs::path& folder) {
   fs::permissions(folder, kOpen);
   const fs::path copy = folder / program;
 #ifdef KS_TARGET_BIN_DIR
-  const fs::path target = folder / (program + ".target");
+  // Under its own name, which the program says its lines under.
+  fs::create_directory(folder / "target");
+  fs::permissions(folder / "target", kOpen);
+  const fs::path target = folder / "target" / program;
   fs::copy_file(fs::path(KS_TARGET_BIN_DIR) / program, target);
   WriteFile(copy, "#!/bin/sh\nexec " KS_EMULATOR "'" + target.string() + "' \"$@\"\n");
   fs::permissions(target, kOpen);
