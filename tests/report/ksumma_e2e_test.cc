@@ -6,9 +6,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "log_texts.h"
 #include "report_fixture.h"
 #include "tmux_session.h"
 
@@ -18,8 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 using Result = test::ShellRun;
-using test::Shell;
 using test::Quote;
+using test::Shell;
 
 std::string Ksumma() { return (test::BinDir() / "ksumma").string(); }
 
@@ -132,11 +135,35 @@ TEST_F(KsummaE2eTest, ABulletinInAMissingDirectoryStopsWithRuntimeError3) {
   EXPECT_FALSE(fs::exists("BULLETIN.ASC"));
 }
 
+// The tables of the texts the scan counts, in the README and in ksumma(1),
+// list the scan's own texts in its order.
+TEST_F(KsummaE2eTest, TheDocumentedTextsAreTheScansTexts) {
+  std::vector<std::string> scan;
+  for (const LogText& t : kLogTexts) scan.emplace_back(t.text);
+  std::vector<std::string> readme, man;
+  std::ifstream readme_file(std::string(KS_SOURCE_DIR) + "/README.md");
+  bool inside = false;
+  for (std::string line; std::getline(readme_file, line);) {
+    if (line == "| Text | Adds one to |") inside = true;
+    if (line.empty()) inside = false;
+    if (inside && line.starts_with("| `")) readme.push_back(line.substr(3, line.find('`', 3) - 3));
+  }
+  std::ifstream man_file(std::string(KS_SOURCE_DIR) + "/man/ksumma.1");
+  for (std::string line; std::getline(man_file, line);) {
+    if (!line.starts_with("\\f(CW")) continue;
+    line = line.substr(5, line.find("\\fP") - 5);
+    if (line.ends_with("\\ ")) line.replace(line.size() - 2, 2, " ");
+    man.push_back(line);
+  }
+  EXPECT_EQ(readme, scan);
+  EXPECT_EQ(man, scan);
+}
+
 // Without a folder the demo's scratch copy is gone at the end; with one
 // (make demo's) it replaces an earlier demo's copy, and only such a copy.
 TEST_F(KsummaE2eTest, TheDemoRunsTheExampleBoard) {
-  const std::string demo = Quote(std::string(KS_SOURCE_DIR) + "/scripts/demo") + " " +
-                           Quote(Ksumma());
+  const std::string demo =
+      Quote(std::string(KS_SOURCE_DIR) + "/scripts/demo") + " " + Quote(Ksumma());
   const fs::path scratch = dir_.path() / "tmp";
   fs::create_directory(scratch);
   Result run = Shell("TMPDIR=" + Quote(scratch.string()) + " " + demo + " </dev/null 2>&1");
