@@ -1,318 +1,120 @@
+// What the file layer does the same over every host's files: the start of
+// each open, the order of a replacement's last steps, a refusal's note,
+// exact reads and the buffered CR LF writer.
 #include "dos_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 
-#include "console.h"
 #include "file_failure.h"
 
 namespace ks {
 
-namespace {
-
-// DOS error numbers that only the errno mapping needs.
-constexpr int kNotEnoughMemory = 8;
-constexpr int kNotSameDevice = 17;
-constexpr int kDriveNotReady = 21;
-constexpr int kSeekError = 25;
-constexpr int kWriteFault = 29;
-constexpr int kReadFault = 30;
-constexpr int kGeneralFailure = 31;
-constexpr int kFileExistsError = 80;
-
-// A wait that a break or stop signal interrupted ends the program as that
-// signal does, so no retry can outlast it.
-void EndIfStopped() {
-  if (BreakPending()) CheckBreak();
+bool FileExists(const Str255& name) {
+  DosFile file;
+  const int open_error = file.OpenReadWrite(name.view());
+  const int close_error = open_error == 0 ? file.Close() : 0;
+  return open_error == 0 && close_error == 0 && !name.empty();
 }
 
-int RetryOpen(const std::string& path, int flags, mode_t mode = 0) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
-  } while (fd < 0 && errno == EINTR && (EndIfStopped(), true));
-  return fd;
+void NoteRefusal(std::string_view dos_name, std::string_view reason) {
+  std::string host;
+  ResolveDosPath(dos_name, &host);
+  NoteFileFailure(dos_name, host, reason);
 }
 
-// Why a file of this type cannot take a bulletin or record; null for a
-// regular file.
-const char* Unsuitable(mode_t mode) {
-  if (S_ISREG(mode)) return nullptr;
-  if (S_ISDIR(mode)) return "is a directory";
-  if (S_ISFIFO(mode)) return "is a FIFO";
-  if (S_ISSOCK(mode)) return "is a socket";
-  if (S_ISBLK(mode)) return "is a block device";
-  return "is no regular file";
-}
-
-constexpr char kReadOnly[] = "marked read-only (the owner-write bit is off)";
-
-// A file of this account's without its owner-write bit: the read-only
-// attribute is why an open for writing was denied.
-bool OwnReadOnly(const std::string& host_path) {
-  struct stat st;
-  return stat(host_path.c_str(), &st) == 0 && st.st_uid == geteuid() && (st.st_mode & S_IWUSR) == 0;
-}
-
-// The directory that holds `path`.
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Makes a new file beside `path` that no one else has opened, with `mode`
-// less the umask. Returns its descriptor or -1 with errno set.
-int MakeNewFile(const std::string& path, mode_t mode, std::string* new_path) {
-  static unsigned serial = 0;
-  const std::string dir = DirectoryOf(path);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    *new_path = dir + "/.ks-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".new";
-    const int fd = RetryOpen(*new_path, O_RDWR | O_CREAT | O_EXCL, mode);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-int ReadErrorFromErrno(int errno_value) {
-  return errno_value == EIO ? kReadFault : DosErrorFromErrno(errno_value);
-}
-
-}  // namespace
-
-// Failures the DOS programs knew keep their numbers. The rest go to the DOS
-// extended error of the same meaning, so a report names the kind of fault:
-// an I/O error is a write fault (29; reads say 30 themselves), a missing
-// device "drive not ready" (21), a name the host file system cannot hold
-// (vfat and ntfs mounts refuse some bytes) "path not found" as DOS answers
-// for bad characters, and anything unforeseen "general failure" (31). Never
-// 0, so a failure can never pass for success.
-int DosErrorFromErrno(int errno_value) {
-  struct Mapping {
-    int errno_value;
-    int dos_error;
-  };
-  static constexpr Mapping kMappings[] = {
-      {ENOENT, kFileNotFound},     {ENOTDIR, kPathNotFound},    {ENAMETOOLONG, kPathNotFound},
-      {ELOOP, kPathNotFound},      {EINVAL, kPathNotFound},     {EILSEQ, kPathNotFound},
-      {EMFILE, kTooManyOpenFiles}, {ENFILE, kTooManyOpenFiles}, {EACCES, kAccessDenied},
-      {EPERM, kAccessDenied},      {EISDIR, kAccessDenied},     {EROFS, kAccessDenied},
-      {ETXTBSY, kAccessDenied},    {EBUSY, kAccessDenied},      {EAGAIN, kAccessDenied},
-      {ENOMEM, kNotEnoughMemory},  {EXDEV, kNotSameDevice},     {ENXIO, kDriveNotReady},
-      {ENODEV, kDriveNotReady},    {ENOMEDIUM, kDriveNotReady}, {ESPIPE, kSeekError},
-      {EIO, kWriteFault},          {EEXIST, kFileExistsError},  {ENOSPC, kDiskFull},
-      {EDQUOT, kDiskFull},         {EFBIG, kDiskFull},          {EBADF, kFileNotOpen},
-  };
-  for (const Mapping& mapping : kMappings) {
-    if (mapping.errno_value == errno_value) return mapping.dos_error;
-  }
-  return kGeneralFailure;
-}
-
-bool SameFile(std::string_view dos_name, std::string_view other_dos_name) {
-  std::string path, other_path;
-  struct stat st, other;
-  return ResolveDosPath(dos_name, &path) == 0 && ResolveDosPath(other_dos_name, &other_path) == 0 &&
-         stat(path.c_str(), &st) == 0 && stat(other_path.c_str(), &other) == 0 &&
-         st.st_dev == other.st_dev && st.st_ino == other.st_ino;
-}
-
-DosFile::~DosFile() {
-  if (fd_ >= 0) ::close(fd_);
-  Abandon();
-}
-
-int DosFile::Fail(int errno_value) {
-  NoteFileError(dos_name_, host_path_, errno_value);
-  return DosErrorFromErrno(errno_value);
-}
-
-int DosFile::Open(std::string_view dos_name, int flags) {
+int DosFile::Start(std::string_view dos_name) {
   if (is_open()) Close();
   dos_name_ = dos_name;
-  if (int error = ResolveDosPath(dos_name, &host_path_)) return error;
-  const int fd = RetryOpen(host_path_, flags);
-  if (fd < 0 && errno == EACCES && (flags & O_ACCMODE) != O_RDONLY && OwnReadOnly(host_path_)) {
-    NoteFileFailure(dos_name_, host_path_, kReadOnly);
-    return kAccessDenied;
-  }
-  if (fd < 0) return Fail(errno);
-  struct stat st;
-  const char* refusal = nullptr;
-  if (fstat(fd, &st) != 0) {
-    const int error = Fail(errno);
-    ::close(fd);
-    return error;
-  }
-  if (S_ISDIR(st.st_mode)) refusal = "is a directory";
-  // The read-only attribute, which root's opens would otherwise ignore.
-  if ((flags & O_ACCMODE) != O_RDONLY && (st.st_mode & S_IWUSR) == 0) refusal = kReadOnly;
-  if (refusal != nullptr) {
-    NoteFileFailure(dos_name_, host_path_, refusal);
-    ::close(fd);
-    return kAccessDenied;
-  }
-  fd_ = fd;
-  return 0;
+  return ResolveDosPath(dos_name, &host_path_);
 }
 
-// The old file is looked at, never opened: a character device is the only
-// thing written in place (without blocking on a modem line); for the rest
-// the new file takes the old one's permission bits and owner, or 0666 less
-// the umask when there is none.
+int DosFile::Open(std::string_view dos_name, bool for_writing) {
+  if (int error = Start(dos_name)) return error;
+  return HostOpen(for_writing);
+}
+
+int DosFile::OpenRead(std::string_view dos_name) { return Open(dos_name, false); }
+
+int DosFile::OpenReadWrite(std::string_view dos_name) { return Open(dos_name, true); }
+
 int DosFile::Create(std::string_view dos_name) {
-  if (is_open()) Close();
-  dos_name_ = dos_name;
-  if (int error = ResolveDosPath(dos_name, &host_path_)) return error;
-  struct stat at_name, st;
-  const bool exists = lstat(host_path_.c_str(), &at_name) == 0;
-  if (!exists && errno != ENOENT) return Fail(errno);
-  const bool link = exists && S_ISLNK(at_name.st_mode);
-  const bool replaces = exists && (!link || stat(host_path_.c_str(), &st) == 0);
-  if (!link) st = at_name;
-  if (replaces && !link && S_ISCHR(st.st_mode)) return OpenDeviceInPlace();
-  if (replaces) {
-    if (int error = CheckReplaceable(st, link)) return error;
-  }
-  return BeginReplacement(replaces && S_ISREG(st.st_mode) ? &st : nullptr);
+  if (int error = Start(dos_name)) return error;
+  return HostCreate();
 }
 
-int DosFile::OpenDeviceInPlace() {
-  fd_ = RetryOpen(host_path_, O_WRONLY | O_NONBLOCK);
-  if (fd_ < 0) return Fail(errno);
-  fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-  return 0;
-}
-
-// What a symlink leads to is never opened, so only a directory behind one
-// is refused; at the name itself only a regular file may be replaced, and
-// only when it is not read-only and this account may write it.
-int DosFile::CheckReplaceable(const struct stat& st, bool link) {
-  const char* refusal = Unsuitable(st.st_mode);
-  if (refusal != nullptr && (S_ISDIR(st.st_mode) || !link)) {
-    NoteFileFailure(dos_name_, host_path_, refusal);
-    return kAccessDenied;
-  }
-  if (!S_ISREG(st.st_mode)) return 0;
-  if ((st.st_mode & S_IWUSR) == 0) {
-    NoteFileFailure(dos_name_, host_path_, kReadOnly);
-    return kAccessDenied;
-  }
-  if (faccessat(AT_FDCWD, host_path_.c_str(), W_OK, AT_EACCESS) != 0) return Fail(errno);
-  return 0;
-}
-
-// The new file, with the permission bits and owner of `old` when there is one.
-int DosFile::BeginReplacement(const struct stat* old) {
-  const int fd = MakeNewFile(host_path_, 0666, &temp_path_);
-  if (fd < 0) {
-    temp_path_.clear();
-    // ENOENT here means the directory itself is gone.
-    return errno == ENOENT ? (NoteFileError(dos_name_, host_path_, ENOENT), kPathNotFound)
-                           : Fail(errno);
-  }
-  fd_ = fd;
-  if (old == nullptr) return 0;
-  if (fchmod(fd, old->st_mode & 07777) != 0) {
-    const int error = Fail(errno);
-    ::close(fd);
-    fd_ = -1;
-    Abandon();
-    return error;
-  }
-  // As the old file's owner would have kept it; refused to others, who then
-  // own the new file themselves.
-  if (old->st_uid != geteuid() || old->st_gid != getegid()) {
-    (void)!fchown(fd, old->st_uid, old->st_gid);
-  }
-  return 0;
-}
-
-// The descriptor is released even when close reports an error; EINTR is no
-// failure, as Linux has closed it already and a retry could close another.
+// A replacement that missed a write is never put in the old file's place;
+// the new file is removed whatever failed.
 int DosFile::Close() {
   if (!is_open()) return kFileNotOpen;
-  // A replacement that missed a write is never put in the old file's place.
   int error = write_error_;
   write_error_ = 0;
-  if (error == 0 && !temp_path_.empty() && fsync(fd_) != 0) error = Fail(errno);
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0 && errno != EINTR && error == 0) error = Fail(errno);
-  if (temp_path_.empty()) return error;
-  if (error == 0) error = Finish();
+  const bool replacing = !temp_path_.empty();
+  if (error == 0 && replacing) error = HostSync();
+  error = HostClose(error);
+  if (!replacing) return error;
+  if (error == 0) error = HostReplace();
   Abandon();
   return error;
 }
 
-// Renames the whole new file over the old name, then makes the rename
-// itself durable.
-int DosFile::Finish() {
-  if (rename(temp_path_.c_str(), host_path_.c_str()) != 0) return Fail(errno);
-  temp_path_.clear();
-  const int dir = RetryOpen(DirectoryOf(host_path_), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    fsync(dir);
-    ::close(dir);
-  }
-  return 0;
-}
-
-void DosFile::Abandon() {
-  if (!temp_path_.empty()) unlink(temp_path_.c_str());
-  temp_path_.clear();
-}
-
-int DosFile::Seek(std::uint64_t offset) {
+int DosFile::ReadExact(void* buffer, std::size_t size) {
   if (!is_open()) return kFileNotOpen;
-  if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return Fail(errno);
-  return 0;
-}
-
-int DosFile::Size(std::uint64_t* size) {
-  if (!is_open()) return kFileNotOpen;
-  struct stat st;
-  if (fstat(fd_, &st) != 0) return Fail(errno);
-  *size = static_cast<std::uint64_t>(st.st_size);
-  return 0;
-}
-
-int DosFile::Read(void* buffer, std::size_t size, std::size_t* got) {
-  *got = 0;
-  if (!is_open()) return kFileNotOpen;
-  ssize_t n;
-  do {
-    n = ::read(fd_, buffer, size);
-  } while (n < 0 && errno == EINTR && (EndIfStopped(), true));
-  if (n < 0) {
-    NoteFileError(dos_name_, host_path_, errno);
-    return ReadErrorFromErrno(errno);
-  }
-  *got = static_cast<std::size_t>(n);
-  return 0;
-}
-
-int DosFile::WriteAll(const void* buffer, std::size_t size) {
-  if (!is_open()) return kFileNotOpen;
-  const auto* bytes = static_cast<const char*>(buffer);
-  while (size > 0) {
-    ssize_t n = ::write(fd_, bytes, size);
-    if (n < 0 && errno == EINTR) {
-      EndIfStopped();
-      continue;
+  auto* bytes = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < size) {
+    std::size_t got = 0;
+    if (int error = Read(bytes + done, size - done, &got)) return error;
+    if (got == 0) {
+      NoteFileFailure(dos_name_, host_path_, "read past the end of the file");
+      return kReadPastEnd;
     }
-    if (n < 0 || n == 0) {
-      write_error_ = Fail(n < 0 ? errno : ENOSPC);
-      return write_error_;
-    }
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
+    done += got;
   }
   return 0;
+}
+
+int TextWriter::Create(std::string_view dos_name) {
+  buffer_.clear();
+  buffer_.reserve(kBufferSize);
+  error_ = 0;
+  return file_.Create(dos_name);
+}
+
+int TextWriter::Write(std::string_view text) {
+  if (!file_.is_open()) return kFileNotOpen;
+  if (error_ != 0) return error_;
+  if (buffer_.size() + text.size() > kBufferSize) {
+    if (int error = Flush()) return error;
+    if (text.size() >= kBufferSize) {
+      error_ = file_.WriteAll(text.data(), text.size());
+      return error_;
+    }
+  }
+  buffer_.append(text);
+  return 0;
+}
+
+int TextWriter::WriteLn(std::string_view text) {
+  if (int error = Write(text)) return error;
+  return Write("\r\n");
+}
+
+int TextWriter::Close() {
+  if (!file_.is_open()) return kFileNotOpen;
+  int flushed = Flush();
+  int closed = file_.Close();
+  buffer_.clear();
+  error_ = 0;
+  return flushed != 0 ? flushed : closed;
+}
+
+// Bytes that could not be written are dropped, not retried: part of them
+// may be on the disk already.
+int TextWriter::Flush() {
+  if (error_ != 0 || buffer_.empty()) return error_;
+  error_ = file_.WriteAll(buffer_.data(), buffer_.size());
+  buffer_.clear();
+  return error_;
 }
 
 }  // namespace ks

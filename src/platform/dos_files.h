@@ -1,21 +1,22 @@
-// DOS files on the host (names as dos_path.h reads them). The same
-// interface on Windows (dos_files_win.cc), where the read-only attribute and
-// the error numbers are the system's own; what follows is the POSIX side.
+// DOS files on the host (names as dos_path.h reads them). Both hosts give
+// the same promises; the read-only attribute and the reasons of a failure
+// are each system's own (posix/dos_files.cc, windows/dos_files.cc).
 //
-// The DOS read-only attribute is a file without its owner-write bit: opening
-// it for writing is refused with 5, also for root. Every operation returns 0
-// or a DOS error number, noting why it failed for the standard-error report;
-// callers stop with CheckIo. A wait in an open, read or write that a break or
-// stop signal interrupts ends the program as that signal does.
+// The DOS read-only attribute is a file without its owner-write bit on
+// POSIX, the file's read-only attribute on Windows: opening it for writing
+// is refused with 5, also for root. Every operation returns 0 or a DOS
+// error number, noting why it failed for the standard-error report; callers
+// stop with CheckIo. A wait in an open, read or write that a break or stop
+// signal interrupts ends the program as that signal does.
 //
 // Creating a file never cuts the old one: the new bytes go to a new file in
-// the same directory, which Close flushes to the disk and renames over the
-// old name only when it is whole, so a failure or a crash at any moment
+// the same directory, which Close flushes to the disk and puts in the old
+// one's place only when it is whole, so a failure or a crash at any moment
 // leaves the old file as it was and a concurrent reader sees one or the
 // other, never a mix. A symlink at the name is replaced, not written
 // through; the old file's permission bits (and, where allowed, owner) stay.
-// A character device (/dev/null) is written in place; a FIFO, socket, block
-// device or directory is refused with 5 without being opened.
+// A character device (/dev/null, NUL) is written in place; a FIFO, socket,
+// block device or directory is refused with 5 without being opened.
 #pragma once
 
 #include <cstddef>
@@ -23,19 +24,11 @@
 #include <string>
 #include <string_view>
 
+#include "dos_error.h"
 #include "dos_path.h"
-
-struct stat;
+#include "str255.h"
 
 namespace ks {
-
-inline constexpr int kFileNotFound = 2;
-inline constexpr int kPathNotFound = 3;
-inline constexpr int kTooManyOpenFiles = 4;
-inline constexpr int kAccessDenied = 5;
-inline constexpr int kReadPastEnd = 100;
-inline constexpr int kDiskFull = 101;
-inline constexpr int kFileNotOpen = 103;
 
 // The DOS error number nearest to an errno value.
 int DosErrorFromErrno(int errno_value);
@@ -43,6 +36,10 @@ int DosErrorFromErrno(int errno_value);
 // Whether two names stand for the same existing file (device and inode),
 // symlinks followed; false when either cannot be found.
 bool SameFile(std::string_view dos_name, std::string_view other_dos_name);
+
+// Whether `name` can be opened for reading and writing (the file probe of
+// both programs, asked before a file is opened for real); never stops.
+bool FileExists(const Str255& name);
 
 // Notes `reason` as why `dos_name` is refused, with the host path the name
 // stands for, for the standard-error report.
@@ -74,19 +71,27 @@ class DosFile {
   int WriteAll(const void* buffer, std::size_t size);
 
   bool is_open() const { return fd_ >= 0; }
-  int fd() const { return fd_; }
 
  private:
-  int Open(std::string_view dos_name, int flags);
+  struct HostSide;  // each host's helpers, defined beside its steps
+  friend struct HostSide;
+
+  int Open(std::string_view dos_name, bool for_writing);
+  // Forgets an open file and finds the host path of `dos_name`.
+  int Start(std::string_view dos_name);
   // Notes a failure (an errno value; on Windows its error code) and
   // returns its DOS number.
   int Fail(int system_error);
-  int OpenDeviceInPlace();
-  int CheckReplaceable(const struct stat& st, bool link);
-  int BeginReplacement(const struct stat* old);
-  int Finish();               // the end of a replacement: sync, rename
-  void Abandon();             // removes an unfinished replacement
-  int fd_ = -1;
+
+  // The host's steps; each returns 0 or a DOS error number.
+  int HostOpen(bool for_writing);  // the existing file at host_path_
+  int HostCreate();                // a new file, or a device in place
+  int HostSync();                  // the new file's bytes to the disk
+  int HostClose(int error);        // releases fd_; `error` or the close's own
+  int HostReplace();               // the whole new file in the old one's place
+  void Abandon();                  // removes an unfinished replacement
+
+  int fd_ = -1;  // a C runtime descriptor on both hosts
   std::string dos_name_;
   std::string host_path_;
   std::string temp_path_;  // the new file while it replaces host_path_

@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <string>
 
+#include "byte_keys.h"
 #include "console.h"
 #include "real_clock.h"
-#include "stdin_keys.h"
+#include "stdin_bytes.h"
 #include "terminal.h"
 #include "terminal_safe.h"
 
@@ -26,6 +27,11 @@ void RemoveHosts() {
 }
 
 }  // namespace
+
+KeySource& StdinKeySource() {
+  static ByteKeys keys(NextStdinByte);
+  return keys;
+}
 
 int RunBody(int argc, char** argv, ProgramBody body) {
   InstallHosts();

@@ -9,7 +9,6 @@
 #include "console.h"
 #include "dos_files.h"
 #include "file_failure.h"
-#include "file_probe.h"
 #include "load_config.h"
 #include "missing_log.h"
 #include "program.h"

@@ -1,7 +1,7 @@
 #include "ksummcfg_main.h"
 
 #include "config_file.h"
-#include "file_probe.h"
+#include "dos_files.h"
 #include "frame.h"
 #include "light_bar.h"
 #include "menu_loop.h"

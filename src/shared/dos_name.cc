@@ -1,10 +1,9 @@
 #include "dos_name.h"
 
+#include "dos_error.h"
+
 namespace ks {
 namespace {
-
-constexpr int kFileNotFound = 2;
-constexpr int kPathNotFound = 3;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 

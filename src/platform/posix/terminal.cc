@@ -28,6 +28,7 @@
 #include "key_decoder.h"
 #include "paint_throttle.h"
 #include "pc_speaker.h"
+#include "terminal_host.h"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>

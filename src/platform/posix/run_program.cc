@@ -4,6 +4,8 @@
 // terminal is restored before anything is printed. A stop from outside
 // (SIGTSTP) alone is served in its handler: the terminal is given back, the
 // process stops, and on SIGCONT the terminal is taken back and repainted.
+#include "run_program.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -21,9 +23,9 @@
 #include "drive_map.h"
 #include "program.h"
 #include "run_body.h"
-#include "run_program.h"
 #include "screen_text.h"
 #include "terminal.h"
+#include "terminal_host.h"
 
 // In sanitized builds the leak checker ignores what the terminal libraries
 // keep of a terminal description they could not set up (an unknown TERM).

@@ -4,6 +4,8 @@
 // back untouched when it ends. Only rows that changed are written, at most
 // about 30 times a second unless the model is to be shown now. The PC
 // attribute byte is the console's own; blink shows as a bright background.
+#include "terminal.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -11,11 +13,10 @@
 #include <string>
 
 #include "console.h"
+#include "console_keys.h"
 #include "cp437.h"
 #include "paint_throttle.h"
-#include "terminal.h"
-#include "win_keys.h"
-#include "win_speaker.h"
+#include "speaker.h"
 
 namespace ks {
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "dos_files.h"
+#include "dos_error.h"
 #include "drive_map.h"
 #include "file_failure.h"
 

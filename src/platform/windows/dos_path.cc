@@ -1,10 +1,11 @@
 // DOS names on Windows: drive letters, both separators and names of any case
 // are the system's own, so a name is its parts put together again with a
 // backslash, its code page 437 bytes as their characters.
+#include "dos_path.h"
+
 #include <windows.h>
 
-#include "dos_files.h"
-#include "dos_path.h"
+#include "dos_error.h"
 #include "file_failure.h"
 #include "win_text.h"
 

@@ -5,18 +5,18 @@
 // place with ReplaceFileW (which keeps its attributes and security), or
 // MoveFileExW where there is none or a link stands at the name; a device
 // (NUL, COM1) is written in place, a pipe or directory refused with 5.
+#include "dos_files.h"
+
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
-#include "dos_files.h"
 #include "file_failure.h"
 #include "win_text.h"
 
 namespace ks {
 namespace {
 
-constexpr int kGeneralFailure = 31;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr DWORD kMaxTransfer = 0x40000000;
 constexpr char kReadOnly[] = "marked read-only (the file's read-only attribute)";
@@ -135,14 +135,26 @@ int DosFile::Fail(int system_error) {
   return DosError(error);
 }
 
-// `flags` is O_RDONLY or O_RDWR. A directory, and a read-only file opened
-// for writing, are refused with 5 before anything is opened.
-int DosFile::Open(std::string_view dos_name, int flags) {
-  if (is_open()) Close();
-  dos_name_ = dos_name;
-  if (int error = ResolveDosPath(dos_name, &host_path_)) return error;
+// Helpers that hand a handle to the C runtime or look at the old file.
+struct DosFile::HostSide {
+  static int Adopt(DosFile& file, HANDLE handle, int mode);
+  static int OpenDeviceInPlace(DosFile& file);
+  static int CheckReplaceable(DosFile& file, const std::wstring& path, const Probe& probe);
+};
+
+// The handle as the file's descriptor; closed when no descriptor is free.
+int DosFile::HostSide::Adopt(DosFile& file, HANDLE handle, int mode) {
+  file.fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(handle), mode);
+  if (file.fd_ >= 0) return 0;
+  CloseHandle(handle);
+  NoteFileFailure(file.dos_name_, file.host_path_, "no file descriptor is free");
+  return kTooManyOpenFiles;
+}
+
+// A directory, and a read-only file opened for writing, are refused with 5
+// before anything is opened.
+int DosFile::HostOpen(bool for_writing) {
   const std::wstring path = WideFromUtf8(host_path_);
-  const bool for_writing = flags != O_RDONLY;
   const Probe probe = ProbePath(path);
   const char* refusal = IsDirectory(probe)                 ? "is a directory"
                         : for_writing && IsReadOnly(probe) ? kReadOnly
@@ -155,85 +167,68 @@ int DosFile::Open(std::string_view dos_name, int flags) {
   HANDLE handle = CreateFileW(path.c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return Fail(static_cast<int>(GetLastError()));
-  fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(handle), for_writing ? _O_RDWR : _O_RDONLY);
-  if (fd_ < 0) {
-    CloseHandle(handle);
-    NoteFileFailure(dos_name_, host_path_, "no file descriptor is free");
-    return kTooManyOpenFiles;
-  }
-  return 0;
+  return HostSide::Adopt(*this, handle, for_writing ? _O_RDWR : _O_RDONLY);
 }
 
 // The old file is looked at, and opened for writing only to learn whether
 // this account may; a character device is written in place.
-int DosFile::Create(std::string_view dos_name) {
-  if (is_open()) Close();
-  dos_name_ = dos_name;
-  if (int error = ResolveDosPath(dos_name, &host_path_)) return error;
+int DosFile::HostCreate() {
   const std::wstring path = WideFromUtf8(host_path_);
   const Probe probe = ProbePath(path);
   if (probe.error != 0 && probe.error != ERROR_FILE_NOT_FOUND) {
     return Fail(static_cast<int>(probe.error));
   }
   if (probe.error == 0) {
-    if (probe.type == FILE_TYPE_CHAR) return OpenDeviceInPlace();
-    const char* refusal = probe.type != FILE_TYPE_DISK ? "is a pipe"
-                          : IsDirectory(probe)         ? "is a directory"
-                          : IsReadOnly(probe)          ? kReadOnly
-                                                       : nullptr;
-    if (refusal != nullptr) {
-      NoteFileFailure(dos_name_, host_path_, refusal);
-      return kAccessDenied;
-    }
-    HANDLE old = CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (old == INVALID_HANDLE_VALUE) return Fail(static_cast<int>(GetLastError()));
-    CloseHandle(old);
+    if (probe.type == FILE_TYPE_CHAR) return HostSide::OpenDeviceInPlace(*this);
+    if (int error = HostSide::CheckReplaceable(*this, path, probe)) return error;
   }
   std::wstring new_path;
   HANDLE handle = MakeNewFile(path, &new_path);
   if (handle == INVALID_HANDLE_VALUE) return Fail(static_cast<int>(GetLastError()));
   temp_path_ = Utf8FromWide(new_path);
-  fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR);
-  if (fd_ < 0) {
-    CloseHandle(handle);
-    Abandon();
-    NoteFileFailure(dos_name_, host_path_, "no file descriptor is free");
-    return kTooManyOpenFiles;
-  }
-  return 0;
-}
-
-int DosFile::OpenDeviceInPlace() {
-  HANDLE handle = CreateFileW(WideFromUtf8(host_path_).c_str(), GENERIC_WRITE, kShareAll, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return Fail(static_cast<int>(GetLastError()));
-  fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY);
-  if (fd_ < 0) {
-    CloseHandle(handle);
-    return kTooManyOpenFiles;
-  }
-  return 0;
-}
-
-int DosFile::Close() {
-  if (!is_open()) return kFileNotOpen;
-  // A replacement that missed a write is never put in the old file's place.
-  int error = write_error_;
-  write_error_ = 0;
-  if (error == 0 && !temp_path_.empty() && !FlushFileBuffers(HandleOf(fd_))) {
-    error = Fail(static_cast<int>(GetLastError()));
-  }
-  const int fd = fd_;
-  fd_ = -1;
-  if (_close(fd) != 0 && error == 0) error = Fail(static_cast<int>(GetLastError()));
-  if (temp_path_.empty()) return error;
-  if (error == 0) error = Finish();
-  Abandon();
+  const int error = HostSide::Adopt(*this, handle, _O_RDWR);
+  if (error != 0) Abandon();
   return error;
 }
 
-int DosFile::Finish() {
+int DosFile::HostSide::CheckReplaceable(DosFile& file, const std::wstring& path,
+                                        const Probe& probe) {
+  const char* refusal = probe.type != FILE_TYPE_DISK ? "is a pipe"
+                        : IsDirectory(probe)         ? "is a directory"
+                        : IsReadOnly(probe)          ? kReadOnly
+                                                     : nullptr;
+  if (refusal != nullptr) {
+    NoteFileFailure(file.dos_name_, file.host_path_, refusal);
+    return kAccessDenied;
+  }
+  HANDLE old = CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (old == INVALID_HANDLE_VALUE) return file.Fail(static_cast<int>(GetLastError()));
+  CloseHandle(old);
+  return 0;
+}
+
+int DosFile::HostSide::OpenDeviceInPlace(DosFile& file) {
+  HANDLE handle = CreateFileW(WideFromUtf8(file.host_path_).c_str(), GENERIC_WRITE, kShareAll,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return file.Fail(static_cast<int>(GetLastError()));
+  return Adopt(file, handle, _O_WRONLY);
+}
+
+int DosFile::HostSync() {
+  return FlushFileBuffers(HandleOf(fd_)) ? 0 : Fail(static_cast<int>(GetLastError()));
+}
+
+int DosFile::HostClose(int error) {
+  const int fd = fd_;
+  fd_ = -1;
+  if (_close(fd) != 0 && error == 0) error = Fail(static_cast<int>(GetLastError()));
+  return error;
+}
+
+// ReplaceFileW keeps the old file's attributes and security; a link at the
+// name, or no file there, takes MoveFileExW.
+int DosFile::HostReplace() {
   const std::wstring target = FullPath(WideFromUtf8(host_path_));
   const std::wstring written = FullPath(WideFromUtf8(temp_path_));
   const DWORD attributes = GetFileAttributesW(target.c_str());

@@ -1,4 +1,4 @@
-#include "win_keys.h"
+#include "console_keys.h"
 
 #include <windows.h>
 

@@ -5,5 +5,8 @@
 namespace ks {
 
 void SetSpeakerTone(unsigned hz);  // 0 silences it
+// Sounds the tone set for `ms` and returns true; false, at once, when the
+// speaker is silent.
+bool SoundWhileWaiting(unsigned ms);
 
 }  // namespace ks

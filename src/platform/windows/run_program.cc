@@ -3,6 +3,8 @@
 // window closed, the user logging off or the system shutting down); the
 // console acts on it at its next key read or write, so every end unwinds to
 // here, where the user's console is given back before anything is printed.
+#include "run_program.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -13,7 +15,6 @@
 #include "console.h"
 #include "program.h"
 #include "run_body.h"
-#include "run_program.h"
 #include "screen_text.h"
 #include "terminal.h"
 #include "win_text.h"

@@ -1,10 +1,11 @@
 // Standard input on Windows: a pipe is polled for bytes, so that a pending
 // break is noticed while nothing comes; a file or console is read directly
 // (Ctrl+C ends a console read at once).
+#include "stdin_bytes.h"
+
 #include <windows.h>
 
 #include "console.h"
-#include "stdin_bytes.h"
 
 namespace ks {
 namespace {

@@ -1,11 +1,11 @@
+#include "stdin_bytes.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <string_view>
 #include <thread>
-
-#include "stdin_keys.h"
 
 namespace ks {
 namespace {
@@ -42,18 +42,9 @@ class StdinKeysTest : public ::testing::Test {
   int writer_ = -1;
 };
 
-TEST_F(StdinKeysTest, BytesAndUtf8BecomeDosKeysAndTheEndPressesCtrlBreak) {
-  Feed(
-      "a\r\n\x7F\x1B"
-      "\xC3\xA9"            // é
-      "\xE2\x98\xBA"        // ☺ typed, not Ctrl+A: skipped
-      "\xE2\x82\xAC"        // € has no byte: skipped
-      "\x00\x85"            // an extended key: 0, then the scan code as it is
-      "\xFF"                // no UTF-8: skipped
-      "\xC3"                // a broken sequence is dropped ...
-      "b\xE2\x94\x80z"sv);  // ... without the key after it; then ─
-  const int expected[] = {'a', 13, 10, 8, 27, 0x82, 0, 0x85, 'b', 0xC4, 'z'};
-  for (int key : expected) EXPECT_EQ(StdinKeySource().ReadKey(), key);
+TEST_F(StdinKeysTest, TheKeysOfStandardInputEndWithCtrlBreak) {
+  Feed("a\x7F\xC3\xA9"sv);
+  for (int key : {int{'a'}, 8, 0x82}) EXPECT_EQ(StdinKeySource().ReadKey(), key);
   EXPECT_FALSE(BreakPending());
   EXPECT_EQ(StdinKeySource().ReadKey(), KeySource::kNoKey);
   EXPECT_TRUE(BreakPending());
