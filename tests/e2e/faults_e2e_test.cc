@@ -220,7 +220,8 @@ TEST_F(FaultsE2eTest, AFullFileSystemLeavesNoEmptyRecordAndTheOldBulletins) {
 }
 
 TEST_F(FaultsE2eTest, AnotherAccountAndRoot) {
-  if (geteuid() != 0 || !Installed("setpriv")) GTEST_SKIP() << "needs root (to run as another account) and setpriv";
+  if (geteuid() != 0 || !Installed("setpriv"))
+    GTEST_SKIP() << "needs root (to run as another account) and setpriv";
   fs::permissions(dir(), fs::perms(0755));
   // As an account that may read the caller log but not write it: the log
   // counts as missing (as on DOS), bulletins of zeros are written, and

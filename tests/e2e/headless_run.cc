@@ -17,9 +17,8 @@ namespace ks::test {
 namespace fs = std::filesystem;
 
 fs::path ReachableCopy(const std::string& program, const fs::path& folder) {
-  constexpr fs::perms kOpen = fs::perms::owner_all | fs::perms::group_read |
-                              fs::perms::group_exec | fs::perms::others_read |
-                              fs::perms::others_exec;
+  constexpr fs::perms kOpen = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec;
   fs::permissions(folder, kOpen);
   const fs::path copy = folder / program;
 #ifdef KS_TARGET_BIN_DIR

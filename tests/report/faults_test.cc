@@ -236,19 +236,34 @@ TEST_F(FaultsTest, EveryRefusalSaysWhyOnStandardError) {
     int exit_code;
     std::vector<std::string> why;
   } cases[] = {
-      {"no configuration", "", false, 0,
+      {"no configuration",
+       "",
+       false,
+       0,
        {"configuration not found (it must exist and be readable and writable): KSUMMA.CFG" + cfg +
         "No such file or directory"}},
-      {"short configuration", std::string(1535, 'x'), false, 0,
+      {"short configuration",
+       std::string(1535, 'x'),
+       false,
+       0,
        {"configuration refused: KSUMMA.CFG" + cfg +
         "1535 bytes, not 1536; delete it and run ksummcfg"}},
-      {"incomplete configuration", test::ConfigBytes(incomplete), false, 0,
+      {"incomplete configuration",
+       test::ConfigBytes(incomplete),
+       false,
+       0,
        {"configuration refused: KSUMMA.CFG" + cfg +
         "empty BbsName, AsciiFile; run ksummcfg to fill it in"}},
-      {"caller log read-only", test::ConfigBytes({}), true, 0,
+      {"caller log read-only",
+       test::ConfigBytes({}),
+       true,
+       0,
        {missing_log + log + "marked read-only (the owner-write bit is off)",
         "both bulletins written with every figure 0: BULLETIN.ANS, BULLETIN.ASC"}},
-      {"no drive mapping", test::ConfigBytes(unmapped), false, 3,
+      {"no drive mapping",
+       test::ConfigBytes(unmapped),
+       false,
+       3,
        {missing_log + "C:\\TRIBBS\\CALLERS.LOG: drive C: is not mapped in KSUMMA_DRIVES",
         "run-time error 3: C:\\TRIBBS\\STATS.ANS: drive C: is not mapped in KSUMMA_DRIVES"}},
   };
