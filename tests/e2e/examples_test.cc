@@ -1,6 +1,7 @@
-// The nightly-run examples of the README and ksumma(1) as a sysop uses them:
-// the crontab line through Debian's crontab and run as written, the systemd
-// units through systemd-analyze, and the guard script on a board.
+// The examples of the README and the manual pages as a sysop uses them: the
+// crontab line through Debian's crontab and run as written with its guard
+// script on a board, ksummcfg(1)'s scripted edit, and the systemd units
+// through systemd-analyze.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -139,6 +140,22 @@ TEST_F(ExamplesTest, TheCronCommandRunsAsWritten) {
   EXPECT_NE(ReadFile(log).find("ksumma ended with exit code 0"), std::string::npos);
   EXPECT_NE(ReadFile(srv / "dosbox/c/tribbs/STATS.ASC").find("14400:   01"), std::string::npos);
   EXPECT_EQ(run.out, "");  // all of it went to the log
+}
+
+// ksummcfg(1)'s scripted edit, run by sh as written, in a folder with no
+// KSUMMA.CFG: it makes one with the name in it.
+TEST_F(ExamplesTest, TheScriptedEditOfKsummcfgRunsAsWritten) {
+  std::string command;
+  for (const std::string& line : Lines(kSource / "man/ksummcfg.1")) {
+    if (line.starts_with("printf ")) command = line;
+  }
+  Replace(command, "\\e", "\\");
+  ASSERT_TRUE(command.ends_with(" | ksummcfg")) << command;
+  Replace(command, " | ksummcfg", " | " + Quote((BinDir() / "ksummcfg").string()));
+  const ShellRun run = Shell(command + " >/dev/null 2>&1");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(ReadFile(dir_.path() / "KSUMMA.CFG"),
+            RecordImage({kNewIdText, "Jane Doe", "", "", "", ""}));
 }
 
 // The units as shipped, in a root of their own that holds what they name.
