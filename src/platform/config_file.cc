@@ -1,19 +1,17 @@
 #include "config_file.h"
 
-#include "program.h"
-
 namespace ks {
 
-ConfigRecord ReadConfigRecord(DosFile& file) {
+ConfigRecord ReadConfigRecord(DosFile& file, CallSite site) {
   ConfigRecord record;
-  CheckIo(file.Seek(0));
-  CheckIo(file.ReadExact(&record, kConfigRecordSize));
+  CheckIo(file.Seek(0), site);
+  CheckIo(file.ReadExact(&record, kConfigRecordSize), site);
   return record;
 }
 
-void WriteConfigRecord(DosFile& file, const ConfigRecord& record) {
-  CheckIo(file.Seek(0));
-  CheckIo(file.WriteAll(&record, kConfigRecordSize));
+void WriteConfigRecord(DosFile& file, const ConfigRecord& record, CallSite site) {
+  CheckIo(file.Seek(0), site);
+  CheckIo(file.WriteAll(&record, kConfigRecordSize), site);
 }
 
 }  // namespace ks

@@ -17,19 +17,32 @@ bool FileExists(const Str255& name) {
 }
 
 void NoteRefusal(std::string_view dos_name, std::string_view reason) {
-  std::string host;
-  ResolveDosPath(dos_name, &host);
-  NoteFileFailure(dos_name, host, reason);
+  NoteRefusal(Resolve(dos_name), reason);
 }
 
-int DosFile::Start(std::string_view dos_name) {
+void NoteRefusal(const ResolvedName& name, std::string_view reason) {
+  NoteFileFailure(name.dos_name, name.host_path, reason);
+}
+
+ResolvedName Resolve(std::string_view dos_name) {
+  ResolvedName name{std::string(dos_name), {}, 0};
+  name.error = ResolveDosPath(dos_name, &name.host_path);
+  return name;
+}
+
+bool SameFile(std::string_view dos_name, std::string_view other_dos_name) {
+  return SameFile(Resolve(dos_name), Resolve(other_dos_name));
+}
+
+int DosFile::Start(const ResolvedName& name) {
   if (is_open()) Close();
-  dos_name_ = dos_name;
-  return ResolveDosPath(dos_name, &host_path_);
+  dos_name_ = name.dos_name;
+  host_path_ = name.host_path;
+  return name.error;
 }
 
 int DosFile::Open(std::string_view dos_name, bool for_writing) {
-  if (int error = Start(dos_name)) return error;
+  if (int error = Start(Resolve(dos_name))) return error;
   return HostOpen(for_writing);
 }
 
@@ -37,8 +50,10 @@ int DosFile::OpenRead(std::string_view dos_name) { return Open(dos_name, false);
 
 int DosFile::OpenReadWrite(std::string_view dos_name) { return Open(dos_name, true); }
 
-int DosFile::Create(std::string_view dos_name) {
-  if (int error = Start(dos_name)) return error;
+int DosFile::Create(std::string_view dos_name) { return Create(Resolve(dos_name)); }
+
+int DosFile::Create(const ResolvedName& name) {
+  if (int error = Start(name)) return error;
   return HostCreate();
 }
 
@@ -73,11 +88,13 @@ int DosFile::ReadExact(void* buffer, std::size_t size) {
   return 0;
 }
 
-int TextWriter::Create(std::string_view dos_name) {
+int TextWriter::Create(std::string_view dos_name) { return Create(Resolve(dos_name)); }
+
+int TextWriter::Create(const ResolvedName& name) {
   buffer_.clear();
   buffer_.reserve(kBufferSize);
   error_ = 0;
-  return file_.Create(dos_name);
+  return file_.Create(name);
 }
 
 int TextWriter::Write(std::string_view text) {

@@ -33,8 +33,19 @@ namespace ks {
 // The DOS error number nearest to an errno value.
 int DosErrorFromErrno(int errno_value);
 
-// Whether two names stand for the same existing file (device and inode),
-// symlinks followed; false when either cannot be found.
+// A DOS name with the host path it stands for, resolved once for the
+// operations that follow.
+struct ResolvedName {
+  std::string dos_name;
+  std::string host_path;
+  int error = 0;  // 0, or the DOS error of the resolution, whose reason is noted
+};
+ResolvedName Resolve(std::string_view dos_name);
+
+// Whether two names stand for the same existing file (device and inode, or
+// volume and file index), symlinks followed; false when either cannot be
+// found.
+bool SameFile(const ResolvedName& one, const ResolvedName& other);
 bool SameFile(std::string_view dos_name, std::string_view other_dos_name);
 
 // Whether `name` can be opened for reading and writing (the file probe of
@@ -44,6 +55,7 @@ bool FileExists(const Str255& name);
 // Notes `reason` as why `dos_name` is refused, with the host path the name
 // stands for, for the standard-error report.
 void NoteRefusal(std::string_view dos_name, std::string_view reason);
+void NoteRefusal(const ResolvedName& name, std::string_view reason);
 
 // An open file of bytes. Closed without checks when destroyed.
 class DosFile {
@@ -57,6 +69,7 @@ class DosFile {
   int OpenReadWrite(std::string_view dos_name);  // existing file, read and write
   // A new file, read and write, that replaces the old one at Close.
   int Create(std::string_view dos_name);
+  int Create(const ResolvedName& name);
   // Ends a replacement by flushing and renaming the new file over the old
   // one; the descriptor is released even when that fails, and the new file
   // is then removed, as it is after any failed write.
@@ -77,8 +90,8 @@ class DosFile {
   friend struct HostSide;
 
   int Open(std::string_view dos_name, bool for_writing);
-  // Forgets an open file and finds the host path of `dos_name`.
-  int Start(std::string_view dos_name);
+  // Forgets an open file and takes the name and its host path.
+  int Start(const ResolvedName& name);
   // Notes a failure (an errno value; on Windows its error code) and
   // returns its DOS number.
   int Fail(int system_error);
@@ -106,6 +119,7 @@ class TextWriter {
   static constexpr std::size_t kBufferSize = 16 * 1024;
 
   int Create(std::string_view dos_name);
+  int Create(const ResolvedName& name);
   int Write(std::string_view text);
   int WriteLn(std::string_view text = {});
   int Close();  // flushes, then closes

@@ -5,7 +5,8 @@
 
 namespace ks {
 
-// Sleeps end early when a stop signal is pending.
+// A wait ends early when a stop signal comes, and waits nothing when one
+// is pending already.
 Clock& RealClock();
 
 }  // namespace ks

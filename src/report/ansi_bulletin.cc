@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "bulletin_file.h"
+#include "credits.h"
 #include "program.h"
-#include "report_credits.h"
 #include "text_helpers.h"
 
 namespace ks {
@@ -139,8 +139,9 @@ Str255 AnsiCountField(std::uint32_t value) {
   return Str255(prefix) + IntText(value);
 }
 
-void WriteAnsiBulletin(const LoadedConfig& config, const CallStats& stats) {
-  BulletinFile out(config.AnsiFile, config.LogPath);
+void WriteAnsiBulletin(const LoadedConfig& config, const CallStats& stats,
+                       const FilesInUse& in_use) {
+  BulletinFile out(config.AnsiFile, in_use);
   out.PutLn("@CLS@");
   out.Put(BorderText(kTopBorder));
   out.Put((Str255(kTitleHead) + DateText() + kTitleTail).view());

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "bulletin_file.h"
+#include "credits.h"
 #include "program.h"
-#include "report_credits.h"
 #include "text_helpers.h"
 
 namespace ks {
@@ -64,9 +64,10 @@ Str255 AsciiCountField(std::uint32_t value) {
   return Str255(prefix) + IntText(value);
 }
 
-void WriteAsciiBulletin(const LoadedConfig& config, const CallStats& stats) {
+void WriteAsciiBulletin(const LoadedConfig& config, const CallStats& stats,
+                        const FilesInUse& in_use) {
   const std::string rule = Line("", 79, "");
-  BulletinFile out(config.AsciiFile, config.LogPath);
+  BulletinFile out(config.AsciiFile, in_use);
   out.PutLn("@CLS@");
   out.Put(Line("\xDA", 77, "\xBF"));
   out.Put((Str255(kTitleHead) + DateText() + kTitleTail).view());

@@ -9,21 +9,25 @@ namespace {
 
 // Stops the run with 5 when the bulletin would take the place of a file
 // the run reads.
-void RefuseFileInUse(const Str255& name, const Str255& log_path, CallSite site) {
-  const std::pair<std::string_view, std::string_view> in_use[] = {
-      {log_path.view(), "the caller log"}, {kConfigFileName, "KSUMMA.CFG"}};
-  for (const auto& [other, what] : in_use) {
-    if (!SameFile(name.view(), other)) continue;
-    NoteRefusal(name.view(), "is the same file as " + std::string(what));
+void RefuseFileInUse(const ResolvedName& name, const FilesInUse& in_use, CallSite site) {
+  const std::pair<const ResolvedName*, std::string_view> files[] = {{&in_use.log, "the caller log"},
+                                                                    {&in_use.config, "KSUMMA.CFG"}};
+  for (const auto& [other, what] : files) {
+    if (!SameFile(name, *other)) continue;
+    NoteRefusal(name, "is the same file as " + std::string(what));
     RunError(kAccessDenied, site);
   }
 }
 
 }  // namespace
 
-BulletinFile::BulletinFile(const Str255& name, const Str255& log_path, CallSite site) {
-  RefuseFileInUse(name, log_path, site);
-  CheckIo(out_.Create(name.view()), site);
+FilesInUse::FilesInUse(const Str255& log_path)
+    : log(Resolve(log_path.view())), config(Resolve(kConfigFileName)) {}
+
+BulletinFile::BulletinFile(const Str255& name, const FilesInUse& in_use, CallSite site) {
+  const ResolvedName resolved = Resolve(name.view());
+  RefuseFileInUse(resolved, in_use, site);
+  CheckIo(out_.Create(resolved), site);
 }
 
 void BulletinFile::Put(std::string_view text, CallSite site) { CheckIo(out_.Write(text), site); }

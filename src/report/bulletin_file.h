@@ -13,15 +13,23 @@
 
 namespace ks {
 
+// The files a run reads, which no bulletin may take the place of, each
+// resolved once for both bulletins.
+struct FilesInUse {
+  explicit FilesInUse(const Str255& log_path);
+  ResolvedName log;
+  ResolvedName config;
+};
+
 class BulletinFile {
  public:
   // Creates the file that replaces `name` at Close; a failure stops the run,
   // and so does a name that is the caller log's or KSUMMA.CFG's file (5).
-  BulletinFile(const Str255& name, const Str255& log_path, CallSite site = CallSite::Here());
+  BulletinFile(const Str255& name, const FilesInUse& in_use, CallSite site = CallSite::current());
   // One write, checked at once; a failure stops the run at the caller's site.
-  void Put(std::string_view text, CallSite site = CallSite::Here());
-  void PutLn(std::string_view text, CallSite site = CallSite::Here());
-  void Close(CallSite site = CallSite::Here());
+  void Put(std::string_view text, CallSite site = CallSite::current());
+  void PutLn(std::string_view text, CallSite site = CallSite::current());
+  void Close(CallSite site = CallSite::current());
 
  private:
   TextWriter out_;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bulletins.h"
 #include "call_stats.h"
 #include "caller_log.h"
 #include "config_record.h"
@@ -69,12 +70,12 @@ std::uint64_t ConfigSize() {
   return size;
 }
 
-[[noreturn]] void ScanAndSummarise(const LoadedConfig& config) {
+CallStats ScanLog(const LoadedConfig& config) {
   DosFile log;
   CheckIo(log.OpenRead(config.LogPath.view()));
   CallStats stats;
   ScanCallerLog(log, stats);
-  ShowSummary(config, stats);
+  return stats;
 }
 
 }  // namespace
@@ -88,9 +89,18 @@ void KsummaMain(int argc, char** /*argv*/) {
   ClrScr();
   const LoadedConfig config = LoadConfig();
   CursorOff();
-  if (FileExists(config.LogPath)) ScanAndSummarise(config);
+  if (FileExists(config.LogPath)) {
+    const CallStats stats = ScanLog(config);
+    ShowSummary(config, stats);
+    WriteBulletins(config, stats, kSummaryBulletinNotes);
+    EndSummary();
+  }
   SayWhy("caller log not found (it must be readable and writable): " + DescribeFileFailure());
-  ReportMissingLog(config);
+  ShowMissingLog(config);
+  WriteBulletins(config, CallStats{}, kMissingLogBulletinNotes);
+  SayWhy("both bulletins written with every figure 0: " + config.AnsiFile.str() + ", " +
+         config.AsciiFile.str());
+  EndMissingLog();
 }
 
 }  // namespace ks

@@ -18,14 +18,10 @@ constexpr std::string_view kLogName = "CALLERS.LOG";
 
 // The names of the empty fields, comma-separated.
 std::string EmptyFields(const ConfigRecord& record) {
-  const std::pair<const char*, const Str255*> fields[] = {
-      {"SysOpName", &record.SysOpName}, {"BbsName", &record.BbsName},
-      {"LogDir", &record.LogDir},       {"AnsiFile", &record.AnsiFile},
-      {"AsciiFile", &record.AsciiFile},
-  };
   std::string names;
-  for (const auto& [name, value] : fields) {
-    if (value->empty()) names += (names.empty() ? "" : ", ") + std::string(name);
+  for (const ConfigField& field : kConfigFields) {
+    if ((record.*field.member).empty())
+      names += (names.empty() ? "" : ", ") + std::string(field.name);
   }
   return names;
 }
@@ -38,11 +34,6 @@ std::string EmptyFields(const ConfigRecord& record) {
   SayCentred("Please Run KSUMMCFG.EXE and Ensure All Information is Correct..");
   WriteLn();
   Halt(0);
-}
-
-bool IsComplete(const ConfigRecord& record) {
-  return !record.SysOpName.empty() && !record.BbsName.empty() && !record.LogDir.empty() &&
-         !record.AnsiFile.empty() && !record.AsciiFile.empty();
 }
 
 }  // namespace
@@ -76,9 +67,8 @@ LoadedConfig LoadConfig() {
   CheckIo(file.OpenReadWrite(kConfigFileName));
   const ConfigRecord record = ReadConfigRecord(file);
   CheckIo(file.Close());
-  if (!IsComplete(record)) RefuseIncompleteConfig(record);
-  return LoadedConfig{record.SysOpName, record.BbsName, LogPath(record.LogDir), record.AnsiFile,
-                      record.AsciiFile};
+  if (!EmptyFields(record).empty()) RefuseIncompleteConfig(record);
+  return LoadedConfig{record, LogPath(record.LogDir)};
 }
 
 }  // namespace ks

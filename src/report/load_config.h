@@ -3,18 +3,15 @@
 
 #include <string_view>
 
+#include "config_record.h"
 #include "str255.h"
 
 namespace ks {
 
-// The configuration as the report generator keeps it for its run: the five
-// fields of KSUMMA.CFG, with LogPath in the place of LogDir.
-struct LoadedConfig {
-  Str255 SysOpName;
-  Str255 BbsName;
+// The configuration as the report generator keeps it for its run: the
+// record of KSUMMA.CFG, and the caller log's full name made from LogDir.
+struct LoadedConfig : ConfigRecord {
   Str255 LogPath;
-  Str255 AnsiFile;
-  Str255 AsciiFile;
 };
 
 // The exit code of a root run that refuses KSUMMA.CFG; no DOS error number,

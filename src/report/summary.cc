@@ -2,13 +2,11 @@
 
 #include <cstdint>
 
-#include "ansi_bulletin.h"
-#include "ascii_bulletin.h"
 #include "console.h"
+#include "credits.h"
 #include "dos_files.h"
 #include "file_failure.h"
 #include "program.h"
-#include "report_credits.h"
 #include "say.h"
 #include "text_helpers.h"
 
@@ -56,9 +54,9 @@ void DrawSummaryFrame() {
   ClrScr();
   WriteLn();
   SayCentred(kReportTitle);
-  SayCentred(kReportCredit);
+  SayCentred(kPortCredit);
   GotoXY(1, 22);
-  SayCentred(kReportCredit);
+  SayCentred(kPortCredit);
   SayCentred(kReportTitle);
 }
 
@@ -86,16 +84,14 @@ void ListFigures(const CallStats& stats) {
   }
 }
 
-void WriteBulletins(const LoadedConfig& config, const CallStats& stats) {
-  ColorWriteLn("Writing ANSi Screen..", 10, 2, 11);
-  WriteAnsiBulletin(config, stats);
-  Delay(300);
-  ColorWriteLn("Writing ASCii Screen..", 10, 2, 11);
-  WriteAsciiBulletin(config, stats);
-  WriteLn();
-}
-
 }  // namespace
+
+const BulletinNotes kSummaryBulletinNotes = {
+    .ansi = {.before = [] { ColorWriteLn("Writing ANSi Screen..", 10, 2, 11); },
+             .after = [] { Delay(300); }},
+    .ascii = {.before = [] { ColorWriteLn("Writing ASCii Screen..", 10, 2, 11); },
+              .after = [] { WriteLn(); }},
+};
 
 void ShowSummary(const LoadedConfig& config, const CallStats& stats) {
   DrawSummaryFrame();
@@ -109,7 +105,9 @@ void ShowSummary(const LoadedConfig& config, const CallStats& stats) {
   Say("Log Found! * Processing...");
   Delay(300);
   ListFigures(stats);
-  WriteBulletins(config, stats);
+}
+
+void EndSummary() {
   Say(Center("Done!", 48));
   Delay(1000);
   TextBackground(0);

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console.h"
-#include "setup_credits.h"
+#include "credits.h"
 #include "text_helpers.h"
 
 namespace ks {

@@ -7,9 +7,9 @@ namespace {
 
 LightBarVideo video;
 
-// Recolours the bar's row segment.
-void PaintBar(int row, int col, int width, std::uint8_t attr) {
-  RecolorBlock(row, col, 1, width, attr);
+// Recolours the bar on the row of entry `entry`.
+void PaintBar(const LightBarLayout& layout, int entry, std::uint8_t attr) {
+  RecolorBlock({layout.bar_col, layout.first_item.row + entry - 1}, 1, layout.bar_width, attr);
 }
 
 }  // namespace
@@ -29,9 +29,9 @@ std::uint8_t MakeAttr(std::uint8_t fg, std::uint8_t bg) {
   return static_cast<std::uint8_t>((bg * 16 + fg) % 128);
 }
 
-void RecolorBlock(int row, int col, int height, int width, std::uint8_t attr) {
-  for (int r = row; r < row + height; ++r) {
-    for (int c = col; c < col + width; ++c) {
+void RecolorBlock(Position corner, int height, int width, std::uint8_t attr) {
+  for (int r = corner.row; r < corner.row + height; ++r) {
+    for (int c = corner.col; c < corner.col + width; ++c) {
       GotoXY(c, r);
       Registers regs;
       regs.set_ah(0x08);
@@ -48,36 +48,35 @@ void RecolorBlock(int row, int col, int height, int width, std::uint8_t attr) {
   }
 }
 
-void WriteAt(int row, int col, std::uint8_t attr, const Str255& text) {
+void WriteAt(Position at, std::uint8_t attr, const Str255& text) {
   const std::uint8_t saved = TextAttr();
   SetTextAttr(attr);
-  GotoXY(col, row);
+  GotoXY(at.col, at.row);
   Write(text);
   SetTextAttr(saved);
 }
 
-int LightBarMenu(int current, const Str255* items, int count, int item_col, int first_row,
-                 int bar_col, int bar_width, std::uint8_t normal_attr, std::uint8_t bar_attr) {
-  for (int i = 1; i <= count; ++i) WriteAt(first_row + i - 1, item_col, normal_attr, items[i - 1]);
+int LightBarMenu(int current, std::span<const Str255> items, const LightBarLayout& layout) {
+  const int count = static_cast<int>(items.size());
+  for (int i = 1; i <= count; ++i) {
+    WriteAt({layout.first_item.col, layout.first_item.row + i - 1}, layout.normal_attr,
+            items[i - 1]);
+  }
   int entry = current;
-  int bar_row = first_row + current - 1;
-  PaintBar(bar_row, bar_col, bar_width, bar_attr);
+  PaintBar(layout, entry, layout.bar_attr);
   for (;;) {
     int key = ReadKey();
     if (key == kKeyEnter) return entry;
     if (key == kKeyEsc) return 0;
     if (key == 0) key = ReadKey();
+    if (key != kScanUp && key != kScanDown) continue;
+    PaintBar(layout, entry, layout.normal_attr);
     if (key == kScanUp) {
-      PaintBar(bar_row, bar_col, bar_width, normal_attr);
       entry = entry == 1 ? count : entry - 1;
-      bar_row = first_row + entry - 1;
-      PaintBar(bar_row, bar_col, bar_width, bar_attr);
-    } else if (key == kScanDown) {
-      PaintBar(bar_row, bar_col, bar_width, normal_attr);
+    } else {
       entry = entry == count ? 1 : entry + 1;
-      bar_row = first_row + entry - 1;
-      PaintBar(bar_row, bar_col, bar_width, bar_attr);
     }
+    PaintBar(layout, entry, layout.bar_attr);
   }
 }
 

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
+#include "position.h"
 #include "str255.h"
 
 namespace ks {
@@ -25,18 +27,27 @@ const LightBarVideo& LightBarVideoState();
 // (bg * 16 + fg) mod 128: never blinking.
 std::uint8_t MakeAttr(std::uint8_t fg, std::uint8_t bg);
 
-// Gives every cell of the rectangle attribute `attr`, keeping its character;
-// the cursor is left on the last cell.
-void RecolorBlock(int row, int col, int height, int width, std::uint8_t attr);
+// Gives every cell of the `width` x `height` block from `corner` attribute
+// `attr`, keeping its character; the cursor is left on the last cell.
+void RecolorBlock(Position corner, int height, int width, std::uint8_t attr);
 
-// Writes `text` at (col, row) in `attr`; the current attribute is kept and
-// the cursor is left after the text.
-void WriteAt(int row, int col, std::uint8_t attr, const Str255& text);
+// Writes `text` at `at` in `attr`; the current attribute is kept and the
+// cursor is left after the text.
+void WriteAt(Position at, std::uint8_t attr, const Str255& text);
 
-// Shows items[0..count-1] from `first_row` at `item_col`, puts the bar on
-// entry `current` and returns the entry chosen with Enter (1..count) or 0
-// for Esc. "H" and "P" move the bar as Up and Down do.
-int LightBarMenu(int current, const Str255* items, int count, int item_col, int first_row,
-                 int bar_col, int bar_width, std::uint8_t normal_attr, std::uint8_t bar_attr);
+// Where a light-bar menu stands: the first item's text, one item a row
+// below the other, and the bar over each item's row.
+struct LightBarLayout {
+  Position first_item;
+  int bar_col = 1;
+  int bar_width = 1;
+  std::uint8_t normal_attr = 7;
+  std::uint8_t bar_attr = 0x70;
+};
+
+// Shows the items as `layout` places them, puts the bar on entry `current`
+// and returns the entry chosen with Enter (1..size) or 0 for Esc. "H" and
+// "P" move the bar as Up and Down do.
+int LightBarMenu(int current, std::span<const Str255> items, const LightBarLayout& layout);
 
 }  // namespace ks

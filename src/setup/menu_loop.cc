@@ -5,32 +5,15 @@
 
 #include "config_file.h"
 #include "console.h"
+#include "credits.h"
 #include "input_line.h"
 #include "light_bar.h"
 #include "program.h"
-#include "setup_credits.h"
 #include "setup_state.h"
 #include "text_helpers.h"
 
 namespace ks {
 namespace {
-
-constexpr int kEntries = 6;
-constexpr int kQuitEntry = 1;
-constexpr std::array<std::string_view, kEntries> kMenuTexts = {
-    "Quit KSUMMCFG.EXE\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA",
-    "BBS SysOp Name\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA",
-    "BBS Name\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA",
-    "Path to CALLERS.LOG\xFA\xFA\xFA\xFA\xFA\xFA\xFA",
-    "Path to Write ANSi File\xFA\xFA\xFA",
-    "Path to Write ASCii File\xFA\xFA",
-};
-static_assert([] {
-  for (std::string_view text : kMenuTexts) {
-    if (text.size() != 26) return false;
-  }
-  return true;
-}());
 
 constexpr char kDot[] = "\xFA";
 constexpr int kFieldWidth = 49;
@@ -42,10 +25,15 @@ struct EditRow {
   std::string_view text = {};
   std::uint8_t upper = 7, lower = 15, digit = 11;
 };
-struct EditScreen {
-  int top_row;  // of the window at columns 17-66, rows top_row-20
-  Str255 ConfigRecord::*field;
-  std::array<EditRow, 6> rows;
+
+// An entry of the menu, 26 columns with its dots, and the edit screen it
+// opens: the window at columns 17-66, rows top_row-20, and the field of the
+// record it edits. Quit opens none.
+struct MenuEntry {
+  std::string_view text;
+  int top_row = 0;
+  Str255 ConfigRecord::*field = nullptr;
+  std::array<EditRow, 6> rows = {};
 };
 
 constexpr EditRow kBlank{Row::kBlank};
@@ -53,29 +41,42 @@ constexpr EditRow kValue{Row::kValue};
 constexpr EditRow kField{Row::kField};
 constexpr EditRow kCurrentPath{Row::kLabel, "Current Path:", 13, 5, 15};
 
-// Entries 2-6.
-const EditScreen kEditScreens[] = {
-    {8,
+constexpr int kQuitEntry = 1;
+constexpr MenuEntry kMenu[] = {
+    {"Quit KSUMMCFG.EXE\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA"},
+    {"BBS SysOp Name\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA",
+     8,
      &ConfigRecord::SysOpName,
      {kBlank, EditRow{Row::kLabel, "BBS SysOp Name: "}, kValue, kBlank,
       EditRow{Row::kLabel, "Enter New SysOp Name: "}, kField}},
-    {9,
+    {"BBS Name\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA",
+     9,
      &ConfigRecord::BbsName,
      {kBlank, EditRow{Row::kLabel, "BBS Name: "}, kValue, kBlank,
       EditRow{Row::kLabel, "Enter Your BBS Name: "}, kField}},
-    {9,
+    {"Path to CALLERS.LOG\xFA\xFA\xFA\xFA\xFA\xFA\xFA",
+     9,
      &ConfigRecord::LogDir,
      {EditRow{Row::kLabel, "Current Path: ", 13, 5, 15}, kValue, kBlank,
       EditRow{Row::kLabel, "Path to Where CALLERS.LOG Can Be Found:"}, kField}},
-    {9,
+    {"Path to Write ANSi File\xFA\xFA\xFA",
+     9,
      &ConfigRecord::AnsiFile,
      {EditRow{Row::kLabel, "Path & Name of ANSi File: "}, kBlank, kCurrentPath, kValue, kBlank,
       kField}},
-    {9,
+    {"Path to Write ASCii File\xFA\xFA",
+     9,
      &ConfigRecord::AsciiFile,
      {EditRow{Row::kLabel, "Path & Name of ASCii File: "}, kBlank, kCurrentPath, kValue, kBlank,
       kField}},
 };
+constexpr int kEntries = static_cast<int>(std::size(kMenu));
+static_assert([] {
+  for (const MenuEntry& entry : kMenu) {
+    if (entry.text.size() != 26) return false;
+  }
+  return true;
+}());
 
 constexpr std::string_view kSavePrompt = " Changes Made * Save Them? (Y/N) :  ";
 static_assert(kSavePrompt.size() == 36);
@@ -87,11 +88,15 @@ void MenuWindow() { Window(25, 7, 70, 25); }
 int ShowMenu(int current) {
   static const std::array<Str255, kEntries> items = [] {
     std::array<Str255, kEntries> texts;
-    for (int i = 0; i < kEntries; ++i) texts[i] = Str255(kMenuTexts[i]);
+    for (int i = 0; i < kEntries; ++i) texts[i] = Str255(kMenu[i].text);
     return texts;
   }();
-  return LightBarMenu(current, items.data(), kEntries, 5, 4, 5, 26, MakeAttr(15, 0),
-                      MakeAttr(15, 1));
+  return LightBarMenu(current, items,
+                      {.first_item = {.col = 5, .row = 4},
+                       .bar_col = 5,
+                       .bar_width = 26,
+                       .normal_attr = MakeAttr(15, 0),
+                       .bar_attr = MakeAttr(15, 1)});
 }
 
 // The dotted field in light cyan on blue, the cursor shown on its first cell.
@@ -107,7 +112,7 @@ void DrawField() {
 }
 
 // Writes the rows above the field; an empty value takes no row.
-void DrawEditRows(const EditScreen& screen) {
+void DrawEditRows(const MenuEntry& screen) {
   for (const EditRow& row : screen.rows) {
     switch (row.kind) {
       case Row::kBlank:
@@ -156,16 +161,15 @@ void AskToSave() {
   Window(1, 1, 80, 25);
   ClrScr();
   ColorWriteLn(Str255(kClosingLine), 7, 15, 11);
-  ColorWriteLn(Str255(kClosingCredit), 7, 15, 11);
+  ColorWriteLn(Str255(kPortCredit), 7, 15, 11);
   Delay(kClosingPauseMs);
   CursorOn();
   Halt(0);
 }
 
-// Shows the edit screen of menu entry 2-6 in its window, reads a new value
+// Shows the edit screen of a menu entry in its window, reads a new value
 // and stores it when it is not empty; the menu window is current afterwards.
-void EditField(int entry) {
-  const EditScreen& screen = kEditScreens[entry - 2];
+void EditField(const MenuEntry& screen) {
   Window(17, screen.top_row, 66, 20);
   TextBackground(0);
   ClrScr();
@@ -195,7 +199,7 @@ void MenuLoop() {
   for (;;) {
     Setup().current_entry = ShowMenu(Setup().current_entry);
     if (Setup().current_entry == 0 || Setup().current_entry == kQuitEntry) Quit();
-    EditField(Setup().current_entry);
+    EditField(kMenu[Setup().current_entry - 1]);
   }
 }
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "str255.h"
 
@@ -31,5 +32,17 @@ struct ConfigRecord {
   Str255 AsciiFile;
 };
 static_assert(sizeof(ConfigRecord) == kConfigRecordSize);
+
+// The fields the sysop fills in, in the record's order, by the names a
+// report gives them. IdText is the utility's own.
+struct ConfigField {
+  std::string_view name;
+  Str255 ConfigRecord::*member;
+};
+inline constexpr ConfigField kConfigFields[] = {
+    {"SysOpName", &ConfigRecord::SysOpName}, {"BbsName", &ConfigRecord::BbsName},
+    {"LogDir", &ConfigRecord::LogDir},       {"AnsiFile", &ConfigRecord::AnsiFile},
+    {"AsciiFile", &ConfigRecord::AsciiFile},
+};
 
 }  // namespace ks

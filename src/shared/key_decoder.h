@@ -81,4 +81,13 @@ class KeyDecoder {
   std::uint8_t lead_ = 0;
 };
 
+// Takes the first of the keys a key source has decoded and queued; false
+// when none is queued.
+inline bool TakeQueuedKey(std::deque<int>& queued, int* key) {
+  if (queued.empty()) return false;
+  *key = queued.front();
+  queued.pop_front();
+  return true;
+}
+
 }  // namespace ks

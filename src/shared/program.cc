@@ -33,8 +33,8 @@ std::string RunErrorLine(int error, std::uint16_t segment, std::uint16_t offset)
 }
 
 void RunError(int error, CallSite site) {
-  pending_run_error = RunErrorLine(error, FileCode(site.file),
-                                   static_cast<std::uint16_t>(site.line));
+  pending_run_error =
+      RunErrorLine(error, FileCode(site.file_name()), static_cast<std::uint16_t>(site.line()));
   const std::string failure = DescribeFileFailure();
   SayWhy("run-time error " + std::to_string(error) + (failure.empty() ? "" : ": " + failure));
   Halt(error);

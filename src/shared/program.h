@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -19,16 +20,9 @@ struct ProgramExit {
   int code;
 };
 
-// Where a checked operation stands in the source; taken at the call site by
-// default arguments, as std::source_location would be.
-struct CallSite {
-  const char* file;
-  unsigned line;
-  static constexpr CallSite Here(const char* file = __builtin_FILE(),
-                                 unsigned line = __builtin_LINE()) {
-    return {file, line};
-  }
-};
+// Where a checked operation stands in the source, taken at the call site
+// by default arguments.
+using CallSite = std::source_location;
 
 // Ends the program with `code` by throwing a ProgramExit (see above).
 [[noreturn]] void Halt(int code);
@@ -36,10 +30,10 @@ struct CallSite {
 // Stops with "Runtime error NNN at SSSS:OOOO." and the error number as exit
 // code, and says on standard error which file failed and why. The location
 // is fixed per call site.
-[[noreturn]] void RunError(int error, CallSite site = CallSite::Here());
+[[noreturn]] void RunError(int error, CallSite site = CallSite::current());
 
 // Stops with the run-time error report when error is not 0.
-inline void CheckIo(int error, CallSite site = CallSite::Here()) {
+inline void CheckIo(int error, CallSite site = CallSite::current()) {
   if (error != 0) RunError(error, site);
 }
 

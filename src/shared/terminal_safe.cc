@@ -22,8 +22,6 @@ std::size_t PrintableUtf8Length(std::string_view text) {
 
 }  // namespace
 
-// A standard-error line that cannot drive the terminal: control bytes and
-// bytes that are no printable UTF-8 (a name's code page 437 bytes) as \xNN.
 std::string TerminalSafe(std::string_view line) {
   std::string safe;
   while (!line.empty()) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ci_tool.h"
 #include "headless_run.h"
 #include "record_image.h"
 #include "temp_dir.h"
@@ -77,9 +78,8 @@ TEST_F(ExamplesTest, TheCrontabLineIsOneAndDebiansCrontabTakesIt) {
   const std::vector<std::string> readme = ReadmeCronLines(), man = ManCronLines();
   ASSERT_EQ(readme.size(), 1u);
   EXPECT_EQ(man, readme);
-  if (!Installed("crontab") || !Installed("setpriv")) {
-    GTEST_SKIP() << "needs Debian's crontab (scripts/install-deps examples) and setpriv";
-  }
+  KS_NEED_TOOL(Installed("crontab"), "Debian's crontab (scripts/install-deps examples)");
+  KS_NEED_TOOL(Installed("setpriv"), "setpriv");
   struct Case {
     const char* what;
     std::string crontab;
@@ -160,9 +160,7 @@ TEST_F(ExamplesTest, TheScriptedEditOfKsummcfgRunsAsWritten) {
 
 // The units as shipped, in a root of their own that holds what they name.
 TEST_F(ExamplesTest, TheSystemdUnitsVerify) {
-  if (!Installed("systemd-analyze")) {
-    GTEST_SKIP() << "needs systemd-analyze (scripts/install-deps examples)";
-  }
+  KS_NEED_TOOL(Installed("systemd-analyze"), "systemd-analyze (scripts/install-deps examples)");
   const fs::path root = dir_.path() / "root";
   const fs::path units = root / "etc/systemd/system";
   fs::create_directories(units);

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "ci_tool.h"
 #include "folder_test.h"
 #include "headless_run.h"
 #include "record_image.h"
@@ -78,9 +79,7 @@ bool HoldsOpen(pid_t pid, const std::string& name) {
 
 class FaultsE2eTest : public FolderTest {
  protected:
-  void SetUp() override {
-    if (!fs::exists(BinDir() / "ksumma")) GTEST_SKIP() << "ksumma is not built";
-  }
+  void SetUp() override { KS_NEED_TOOL(fs::exists(BinDir() / "ksumma"), "the built ksumma"); }
 
   // A BBS folder with yesterday's bulletins in place.
   void Board(const std::string& config = ReportConfig()) {
@@ -107,7 +106,7 @@ class FaultsE2eTest : public FolderTest {
 // number and leaves both old bulletins as they were, with no new file
 // beside them.
 TEST_F(FaultsE2eTest, AnInjectedFailureLeavesTheOldBulletins) {
-  if (!Installed("strace")) GTEST_SKIP() << "strace is not installed";
+  KS_NEED_TOOL(Installed("strace"), "strace");
   struct Case {
     const char* call;
     const char* error;
@@ -144,7 +143,7 @@ TEST_F(FaultsE2eTest, AnInjectedFailureLeavesTheOldBulletins) {
 // Killed in the middle of writing its first bulletin, the run leaves the old
 // one in place: the new bytes never went to the bulletin's own file.
 TEST_F(FaultsE2eTest, AKillDuringASlowedWriteLeavesTheOldBulletin) {
-  if (!Installed("strace")) GTEST_SKIP() << "strace is not installed";
+  KS_NEED_TOOL(Installed("strace"), "strace");
   Board();
   RunOptions options;
   options.wrapper = Strace("write", ":delay_enter=1000000");  // every write, a second late
@@ -220,8 +219,8 @@ TEST_F(FaultsE2eTest, AFullFileSystemLeavesNoEmptyRecordAndTheOldBulletins) {
 }
 
 TEST_F(FaultsE2eTest, AnotherAccountAndRoot) {
-  if (geteuid() != 0 || !Installed("setpriv"))
-    GTEST_SKIP() << "needs root (to run as another account) and setpriv";
+  if (geteuid() != 0) GTEST_SKIP() << "needs root (to run as another account)";
+  KS_NEED_TOOL(Installed("setpriv"), "setpriv");
   fs::permissions(dir(), fs::perms(0755));
   // As an account that may read the caller log but not write it: the log
   // counts as missing (as on DOS), bulletins of zeros are written, and

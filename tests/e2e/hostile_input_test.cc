@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "ci_tool.h"
 #include "folder_test.h"
 #include "headless_run.h"
 #include "record_image.h"
@@ -50,9 +51,7 @@ const std::string kC1Attack = "\x9b?1049h\x9d\x30;PWNED\x9c\x90qDCS\x9c\x1b\x63"
 
 class HostileInputTest : public FolderTest {
  protected:
-  void SetUp() override {
-    if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
-  }
+  void SetUp() override { KS_NEED_TOOL(TmuxInstalled(), "tmux"); }
 
   // Runs `program` in a pane of the test's folder that gets a title of its
   // own first, so that a change of it shows.

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "ci_tool.h"
 #include "folder_test.h"
 #include "headless_run.h"
 #include "record_image.h"
@@ -77,9 +78,7 @@ std::string LineWith(const std::string& capture, const std::string& text) {
 
 class TerminalExitsTest : public FolderTest {
  protected:
-  void SetUp() override {
-    if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
-  }
+  void SetUp() override { KS_NEED_TOOL(TmuxInstalled(), "tmux"); }
 
   // `program` in a pane of the test's folder, its standard error into
   // stderr.txt, started once the terminal's modes have been read.
@@ -456,7 +455,7 @@ TEST_F(TerminalExitsTest, OnATerminalItCannotDriveTheReportRunsHeadlessAndTheUti
 // background job) stay ignored: a headless report run goes on to its end.
 // The same signal, not ignored, stops the run it reaches.
 TEST(HeadlessSignalsTest, SignalsIgnoredByTheStarterAreLeftIgnored) {
-  if (!fs::exists(BinDir() / "ksumma")) GTEST_SKIP() << "ksumma is not built";
+  KS_NEED_TOOL(fs::exists(BinDir() / "ksumma"), "the built ksumma");
   struct Case {
     int signal_number;
     bool ignored;

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "ci_tool.h"
 #include "record_image.h"
 #include "temp_dir.h"
 #include "tmux_session.h"
@@ -126,7 +127,7 @@ bool WaitForMenu(const test::TmuxSession& pane) {
 }
 
 TEST_F(WindowsE2eTest, KsummcfgExeEditsAndSavesInAConsole) {
-  if (!test::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  KS_NEED_TOOL(test::TmuxInstalled(), "tmux");
   test::TmuxSession pane(KsummcfgPane(dir_.path()));
   ASSERT_TRUE(WaitForMenu(pane)) << pane.Capture();
   EXPECT_TRUE(pane.WaitFor("\u2592\u250C\u2500")) << pane.Capture();  // CP437 B1 DA C4 as glyphs
@@ -152,10 +153,33 @@ TEST_F(WindowsE2eTest, KsummcfgExeEditsAndSavesInAConsole) {
             test::RecordImage({test::kNewIdText, "Wine SysOp", "", "", "", ""}));
 }
 
+// On a console of 20 lines the view follows the program: the save prompt
+// on row 23 comes into view, and the last line says which rows are shown.
+TEST_F(WindowsE2eTest, OnASmallConsoleTheSavePromptComesIntoView) {
+  KS_NEED_TOOL(test::TmuxInstalled(), "tmux");
+  test::PaneSetup setup = KsummcfgPane(dir_.path());
+  setup.rows = 20;
+  test::TmuxSession pane(setup);
+  ASSERT_TRUE(WaitForMenu(pane)) << pane.Capture();
+  EXPECT_TRUE(pane.WaitFor("console 80x20: 80x25 needed")) << pane.Capture();
+  pane.Keys("Down Enter");
+  ASSERT_TRUE(pane.WaitFor("Enter New SysOp Name:")) << pane.Capture();
+  pane.Type("Small");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor(kMenuTop)) << pane.Capture();
+  pane.Keys("Up Enter");
+  ASSERT_TRUE(pane.WaitFor("Changes Made * Save Them? (Y/N) :", kWinePatience)) << pane.Capture();
+  EXPECT_TRUE(pane.WaitFor("console 80x20: 80x25 needed, rows 5-23 shown")) << pane.Capture();
+  pane.Type("y");
+  EXPECT_EQ(pane.WaitForExit(kWinePatience), 0) << pane.Capture();
+  EXPECT_EQ(ReadFile(dir_.path() / "KSUMMA.CFG"),
+            test::RecordImage({test::kNewIdText, "Small", "", "", "", ""}));
+}
+
 // Ctrl+C reaches the console's control handler, which the program notices
 // as Ctrl+Break: "^C", exit 255, nothing saved.
 TEST_F(WindowsE2eTest, CtrlCInKsummcfgExeEndsWithoutSaving) {
-  if (!test::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  KS_NEED_TOOL(test::TmuxInstalled(), "tmux");
   test::TmuxSession pane(KsummcfgPane(dir_.path()));
   ASSERT_TRUE(WaitForMenu(pane)) << pane.Capture();
   pane.Keys("Down Enter");

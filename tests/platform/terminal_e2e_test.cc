@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ci_tool.h"
 #include "temp_dir.h"
 #include "tmux_session.h"
 
@@ -27,9 +28,7 @@ PaneSetup DemoPane(const fs::path& dir, int cols, int rows, const std::string& l
 
 class TerminalE2eTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
-  }
+  void SetUp() override { KS_NEED_TOOL(TmuxInstalled(), "tmux"); }
   ScopedTempDir dir_;
 };
 

@@ -7,8 +7,8 @@
 
 #include "bulletin_screen.h"
 #include "bulletin_test_support.h"
+#include "credits.h"
 #include "golden/golden_cases.h"
-#include "report_credits.h"
 #include "temp_dir.h"
 #include "test_host.h"
 
@@ -25,7 +25,7 @@ constexpr char kEsc[] = "\x1b";
 class AnsiBulletinTest : public ::testing::Test {
  protected:
   std::string Write(const CallStats& stats = {}) {
-    WriteAnsiBulletin(config_, stats);
+    WriteAnsiBulletin(config_, stats, FilesInUse(config_.LogPath));
     return ReadFile(dir_.path() / "BULL.ANS");
   }
 
@@ -187,7 +187,7 @@ TEST_F(AnsiBulletinTest, ReplacesAnExistingFile) {
 TEST_F(AnsiBulletinTest, UsesTheFirst79CharactersOfTheName) {
   const std::string name(79, 'B');
   config_.AnsiFile = name + "IGNORED";
-  WriteAnsiBulletin(config_, {});
+  WriteAnsiBulletin(config_, {}, FilesInUse(config_.LogPath));
   EXPECT_TRUE(ReadFile(dir_.path() / name).ends_with("@PAUSE@"));
   EXPECT_FALSE(fs::exists(dir_.path() / (name + "I")));
 }

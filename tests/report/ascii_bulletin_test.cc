@@ -8,8 +8,8 @@
 #include "ansi_bulletin.h"
 #include "bulletin_screen.h"
 #include "bulletin_test_support.h"
+#include "credits.h"
 #include "golden/golden_cases.h"
-#include "report_credits.h"
 #include "temp_dir.h"
 #include "test_host.h"
 
@@ -25,10 +25,10 @@ std::string Golden(const char* case_name) {
   return ReadFile(fs::path(KS_GOLDEN_DIR) / case_name / "bulletin.asc");
 }
 
-class PlainBulletinTest : public ::testing::Test {
+class AsciiBulletinTest : public ::testing::Test {
  protected:
   std::string Write(const CallStats& stats = {}) {
-    WriteAsciiBulletin(config_, stats);
+    WriteAsciiBulletin(config_, stats, FilesInUse(config_.LogPath));
     return ReadFile(dir_.path() / "BULL.ASC");
   }
 
@@ -38,7 +38,7 @@ class PlainBulletinTest : public ::testing::Test {
       test::BulletinConfig("John Doe", "The Example BBS", "BULL.ANS", "BULL.ASC");
 };
 
-TEST_F(PlainBulletinTest, MatchesGoldenFiles) {
+TEST_F(AsciiBulletinTest, MatchesGoldenFiles) {
   for (const test::GoldenCase& golden : test::kGoldenCases) {
     SCOPED_TRACE(golden.name);
     host_.set_today(golden.today);
@@ -60,7 +60,7 @@ TEST(AsciiCountFieldTest, PrefixDependsOnTheValue) {
   for (const auto& c : cases) EXPECT_EQ(AsciiCountField(c.value).view(), c.field) << c.value;
 }
 
-TEST_F(PlainBulletinTest, EveryPieceStandsInItsColumns) {
+TEST_F(AsciiBulletinTest, EveryPieceStandsInItsColumns) {
   const BulletinScreen screen(Write());
   EXPECT_EQ(screen.rows(), 23);
   EXPECT_EQ(screen.unknown(), 0);
@@ -116,7 +116,7 @@ TEST_F(PlainBulletinTest, EveryPieceStandsInItsColumns) {
   }
 }
 
-TEST_F(PlainBulletinTest, WideFieldsMoveTheRestOfTheirRow) {
+TEST_F(AsciiBulletinTest, WideFieldsMoveTheRestOfTheirRow) {
   const struct {
     CallStats stats;
     int row;
@@ -138,7 +138,7 @@ TEST_F(PlainBulletinTest, WideFieldsMoveTheRestOfTheirRow) {
   }
 }
 
-TEST_F(PlainBulletinTest, BbsNameIsCentred) {
+TEST_F(AsciiBulletinTest, BbsNameIsCentred) {
   const struct {
     std::size_t length, spaces;
   } cases[] = {{1, 40}, {2, 39}, {79, 1}, {80, 0}, {81, 0}, {255, 0}};
@@ -149,7 +149,7 @@ TEST_F(PlainBulletinTest, BbsNameIsCentred) {
   }
 }
 
-TEST_F(PlainBulletinTest, OperatorLineIsCutAt255Bytes) {
+TEST_F(AsciiBulletinTest, OperatorLineIsCutAt255Bytes) {
   const std::string head = " YOuR SYSTeM OPeRaTOR(S): ";
   const struct { std::size_t length, kept; } cases[] = {{1, 1}, {229, 229}, {230, 229}, {255, 229}};
   for (const auto& c : cases) {
@@ -160,9 +160,9 @@ TEST_F(PlainBulletinTest, OperatorLineIsCutAt255Bytes) {
   }
 }
 
-TEST_F(PlainBulletinTest, ReplacesTheAnsiBulletinOfTheSameName) {
+TEST_F(AsciiBulletinTest, ReplacesTheAnsiBulletinOfTheSameName) {
   config_.AnsiFile = config_.AsciiFile;
-  WriteAnsiBulletin(config_, {});
+  WriteAnsiBulletin(config_, {}, FilesInUse(config_.LogPath));
   EXPECT_EQ(Write(), Golden("all_zero"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
 }

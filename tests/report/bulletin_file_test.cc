@@ -18,7 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::ReadFile;
 
-using BulletinWriter = void (*)(const LoadedConfig& config, const CallStats& stats);
+using BulletinWriter = void (*)(const LoadedConfig& config, const CallStats& stats,
+                                const FilesInUse& in_use);
 
 // What the failure runs write: RunInProcess takes a plain function.
 BulletinWriter failing_writer = nullptr;
@@ -61,8 +62,9 @@ TEST(BulletinFileTest, EitherWriterStopsWithTheRunTimeErrorAndLeavesTheOldFile) 
           test::BulletinConfig("John Doe", "The Example BBS", "OTHER.ANS", "OTHER.ASC");
       failing_config.*writer.file = c.file;
       failing_writer = writer.write;
-      const test::Outcome outcome =
-          test::RunInProcess([](int, char**) { failing_writer(failing_config, {}); });
+      const test::Outcome outcome = test::RunInProcess([](int, char**) {
+        failing_writer(failing_config, {}, FilesInUse(failing_config.LogPath));
+      });
       EXPECT_EQ(outcome.exit_code, c.code);
       ASSERT_TRUE(outcome.run_error.has_value());
       EXPECT_TRUE(test::IsRunErrorLine(*outcome.run_error, c.code)) << *outcome.run_error;

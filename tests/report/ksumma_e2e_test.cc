@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ci_tool.h"
 #include "log_texts.h"
 #include "report_fixture.h"
 #include "tmux_session.h"
@@ -193,7 +194,7 @@ TEST_F(KsummaE2eTest, TheDemoRunsTheExampleBoard) {
 }
 
 TEST_F(KsummaE2eTest, ACompleteRunOnARealTerminal) {
-  if (!test::TmuxInstalled()) GTEST_SKIP() << "no tmux";
+  KS_NEED_TOOL(test::TmuxInstalled(), "tmux");
   test::WriteFile("KSUMMA.CFG", Config());
   test::WriteFile("CALLERS.LOG", kLog);
   test::PaneSetup setup;

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "credits.h"
 #include "load_config.h"
-#include "report_credits.h"
 #include "report_fixture.h"
 
 namespace ks {
@@ -166,7 +166,7 @@ TEST_F(RunSequenceTest, AMissingLogStillWritesBothBulletinsWithZeros) {
                                       Centred("Writing ANSi File!") + "\n\n" +
                                       Centred("Writing ASCii File!") + "\n\n" +
                                       Centred("KSUMMA.EXE * TriBBS Statistics Report * By Vardel") +
-                                      "\n" + Centred(kReportCredit));
+                                      "\n" + Centred(kPortCredit));
     EXPECT_EQ(CurrentScreen().cursor_row, 11);  // the credit line was ended after the wait
     EXPECT_EQ(host.waits(), (std::vector<unsigned>{1000, 1000, 500, 500, 2000}));
     EXPECT_EQ(host.bells(), 0);

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "credits.h"
 #include "environment.h"
 #include "host_platform.h"
-#include "report_credits.h"
 #include "report_fixture.h"
 
 namespace ks {
@@ -143,8 +143,8 @@ TEST_F(SummaryTest, ACompleteRunListsTheFiguresWritesBothBulletinsAndClearsTheSc
   const Screen& done = host.screens_at_waits.back();
   EXPECT_EQ(RowOf(done, 1), "");
   EXPECT_EQ(RowOf(done, 2), Centred(kTitle));
-  EXPECT_EQ(RowOf(done, 3), Centred(kReportCredit));
-  EXPECT_EQ(RowOf(done, 22), Centred(kReportCredit));
+  EXPECT_EQ(RowOf(done, 3), Centred(kPortCredit));
+  EXPECT_EQ(RowOf(done, 22), Centred(kPortCredit));
   EXPECT_EQ(RowOf(done, 23), Centred(kTitle));
   EXPECT_EQ(RowOf(done, kBottom - 1, kLeft, kRight), Centred("Done!", 48));
   EXPECT_EQ(RowOf(done, kBottom - 4, kLeft, kRight), "Writing ANSi Screen..");

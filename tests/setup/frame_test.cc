@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console.h"
-#include "setup_credits.h"
+#include "credits.h"
 #include "test_host.h"
 
 namespace ks {

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "ci_tool.h"
 #include "record_image.h"
 #include "temp_dir.h"
 #include "tmux_session.h"
@@ -58,7 +59,7 @@ std::string CellText(const std::string& bytes) {
 class KsummcfgE2eTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!test::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    KS_NEED_TOOL(test::TmuxInstalled(), "tmux");
     program_ = test::BinDir() / "ksummcfg";
     ASSERT_TRUE(fs::exists(program_)) << program_;
   }
@@ -107,7 +108,7 @@ TEST_F(KsummcfgE2eTest, SetsEveryFieldSavesAndDrivesKsumma) {
       test::RecordImage({test::kNewIdText, values[0], values[1], values[2], values[3], values[4]}));
 
   const fs::path ksumma = test::BinDir() / "ksumma";
-  if (!fs::exists(ksumma)) GTEST_SKIP() << "ksumma is not built; the record was checked";
+  KS_NEED_TOOL(fs::exists(ksumma), "the built ksumma");
   const int status = std::system(("cd " + test::Quote(folder) + " && " +
                                   test::Quote(ksumma.string()) + " </dev/null >ksumma.out 2>&1")
                                      .c_str());

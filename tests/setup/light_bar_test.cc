@@ -28,8 +28,12 @@ class LightBarTest : public ::testing::Test {
   // The menu of the utility's shape: texts at window column 5, rows 4 on,
   // the bar 26 cells wide over them.
   int Menu(int current, const std::vector<Str255>& items) {
-    return LightBarMenu(current, items.data(), static_cast<int>(items.size()), kItemCol, kFirstRow,
-                        kItemCol, kBarWidth, kNormal, kBar);
+    return LightBarMenu(current, items,
+                        {.first_item = {.col = kItemCol, .row = kFirstRow},
+                         .bar_col = kItemCol,
+                         .bar_width = kBarWidth,
+                         .normal_attr = kNormal,
+                         .bar_attr = kBar});
   }
 
   // The entry rows whose 26 cells are all in the bar attribute.
@@ -75,7 +79,7 @@ TEST_F(LightBarTest, RecolorBlockChangesOnlyTheAttributesInsideTheBlock) {
   const Screen before = CurrentScreen();
 
   Window(11, 6, 30, 12);
-  RecolorBlock(2, 3, 3, 4, 0x4E);
+  RecolorBlock({.col = 3, .row = 2}, 3, 4, 0x4E);
   for (int row = 1; row <= 25; ++row) {
     for (int col = 1; col <= 80; ++col) {
       const bool inside = col >= 13 && col <= 16 && row >= 7 && row <= 9;
@@ -90,7 +94,7 @@ TEST_F(LightBarTest, RecolorBlockChangesOnlyTheAttributesInsideTheBlock) {
 
 TEST_F(LightBarTest, WriteAtKeepsTheCurrentAttribute) {
   SetTextAttr(0x1B);
-  WriteAt(3, 2, 0x4F, "Hi");
+  WriteAt({.col = 2, .row = 3}, 0x4F, "Hi");
   EXPECT_EQ(CurrentScreen().At(26, 9), (Cell{'H', 0x4F}));
   EXPECT_EQ(CurrentScreen().At(27, 9), (Cell{'i', 0x4F}));
   EXPECT_EQ(TextAttr(), 0x1B);

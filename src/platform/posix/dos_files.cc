@@ -103,12 +103,11 @@ int DosErrorFromErrno(int errno_value) {
   return kGeneralFailure;
 }
 
-bool SameFile(std::string_view dos_name, std::string_view other_dos_name) {
-  std::string path, other_path;
-  struct stat st, other;
-  return ResolveDosPath(dos_name, &path) == 0 && ResolveDosPath(other_dos_name, &other_path) == 0 &&
-         stat(path.c_str(), &st) == 0 && stat(other_path.c_str(), &other) == 0 &&
-         st.st_dev == other.st_dev && st.st_ino == other.st_ino;
+bool SameFile(const ResolvedName& one, const ResolvedName& other) {
+  struct stat st, other_st;
+  return one.error == 0 && other.error == 0 && stat(one.host_path.c_str(), &st) == 0 &&
+         stat(other.host_path.c_str(), &other_st) == 0 && st.st_dev == other_st.st_dev &&
+         st.st_ino == other_st.st_ino;
 }
 
 DosFile::~DosFile() {

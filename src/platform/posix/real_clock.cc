@@ -9,10 +9,11 @@ namespace {
 
 class HostClock final : public Clock {
  public:
-  // Sleeps in slices so that a stop signal ends a long wait early.
+  // A stop signal ends the wait (nanosleep returns when it arrives); with a
+  // stop already pending nothing is waited.
   void Sleep(unsigned ms) override {
     timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-    while (nanosleep(&left, &left) != 0 && !StopPending()) {
+    while (!StopPending() && nanosleep(&left, &left) != 0) {
     }
   }
   DateParts Today() override {

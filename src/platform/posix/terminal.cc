@@ -1,6 +1,5 @@
-// The ncurses presenter and key source. It keeps its own copy of the model
-// as last drawn and redraws only the rows that changed, at most about 30
-// times a second unless asked to show the model now. The terminal stays in
+// The ncurses presenter and key source. It draws the rows that the view of
+// the model (screen_view.h) asks for. The terminal stays in
 // cbreak mode, so Ctrl+C still raises SIGINT, the programs' Ctrl+Break; its
 // quit and suspend characters and flow control are off while a program runs,
 // so that Ctrl+\, Ctrl+Z, Ctrl+S and Ctrl+Q arrive as keys. Keys are read as
@@ -26,8 +25,8 @@
 #include "console.h"
 #include "cp437.h"
 #include "key_decoder.h"
-#include "paint_throttle.h"
 #include "pc_speaker.h"
+#include "screen_view.h"
 #include "terminal_host.h"
 
 #define NCURSES_WIDECHAR 1
@@ -36,8 +35,6 @@
 
 namespace ks {
 namespace {
-
-using SteadyClock = PaintThrottle::Clock;
 
 constexpr int kEscDelayMs = 25;  // how long an unfinished key waits for the rest of its bytes
 constexpr int kKeyPollMs = 50;  // how soon a pending break is noticed while waiting for a key
@@ -63,36 +60,32 @@ constexpr AcsGlyph kAcsGlyphs[] = {
 
 enum class Colours { kNone, k8, k16 };
 
-class Terminal final : public Presenter, public KeySource {
+class Terminal final : public ScreenView, public KeySource {
  public:
+  Terminal() : ScreenView("terminal") {}
   bool Start(std::string* why_not);
   void Stop();
   bool started() const { return term_ != nullptr; }
 
-  void Update(const Screen& screen, bool now) override;
-  void UpdateBeforeRead(const Screen& screen) override;
   void Bell() override { beep(); }
   void Tone(unsigned hz) override { speaker_.Sound(hz); }  // the console's Delay keeps the time
   int ReadKey() override;
   void Flush() override;
 
  private:
+  Size HostSize() override;
+  void ClearAll() override { werase(stdscr); }
+  void DrawRow(const Screen& screen, int row, int line, int cols) override;
+  void DrawNote(const std::string& note, int line, int width) override;
+  void ShowCursor(const Screen& screen, bool visible, int line, int col) override;
+  void EndPaint() override;
   void SetUpColours();
-  void Paint(const Screen& screen);
-  int ViewTop(const Screen& screen, int rows) const;
-  void PaintRow(const Screen& screen, int row, int line, int width);
-  void PlaceCursor(const Screen& screen, int rows, int width);
   void Look(std::uint8_t attr, attr_t* attrs, short* pair) const;
   void Resize();
 
   SCREEN* term_ = nullptr;
   PcSpeaker speaker_;  // sounds on a Linux virtual console only
-  Screen shown_;
-  bool repaint_all_ = true;
-  int top_ = 1;  // the first row of the model in view
   int cursor_visibility_ = -1;
-  PaintThrottle throttle_;
-  SteadyClock::time_point last_read_paint_;
   std::deque<int> queued_;
   KeyDecoder decoder_{true};
   bool utf8_ = false;
@@ -171,8 +164,7 @@ bool Terminal::Start(std::string* why_not) {
   utf8_ = LocaleIsUtf8();
   decoder_ = utf8_ ? KeyDecoder(true) : KeyDecoder(false, LocaleHighBytes());
   SetUpColours();
-  repaint_all_ = true;
-  top_ = 1;
+  Reset();
   cursor_visibility_ = -1;
   queued_.clear();
   speaker_.Open(STDOUT_FILENO);
@@ -247,7 +239,7 @@ chtype FallbackGlyph(std::uint8_t byte) {
 }
 
 // Draws model row `row` on terminal line `line` (0-based).
-void Terminal::PaintRow(const Screen& screen, int row, int line, int width) {
+void Terminal::DrawRow(const Screen& screen, int row, int line, int width) {
   attr_t attrs = 0;
   short pair = 0;
   if (utf8_) {
@@ -270,83 +262,29 @@ void Terminal::PaintRow(const Screen& screen, int row, int line, int width) {
   }
 }
 
-void Terminal::PlaceCursor(const Screen& screen, int rows, int width) {
-  const bool visible = !screen.CursorHidden() && screen.cursor_row >= top_ &&
-                       screen.cursor_row < top_ + rows && screen.cursor_col <= width;
+Terminal::Size Terminal::HostSize() {
+  Size size;
+  getmaxyx(stdscr, size.height, size.width);
+  return size;
+}
+
+void Terminal::DrawNote(const std::string& note, int line, int width) {
+  wattrset(stdscr, A_REVERSE);
+  mvwaddnstr(stdscr, line, 0, note.c_str(), width);
+  wattrset(stdscr, A_NORMAL);
+}
+
+void Terminal::ShowCursor(const Screen&, bool visible, int line, int col) {
   if ((visible ? 1 : 0) != cursor_visibility_) {
     cursor_visibility_ = visible ? 1 : 0;
     curs_set(cursor_visibility_);
   }
-  if (visible) wmove(stdscr, screen.cursor_row - top_, screen.cursor_col - 1);
+  if (visible) wmove(stdscr, line, col - 1);
 }
 
-// With fewer lines than the screen has rows, the view follows what the
-// program waits on: it moves, only as far as it must, to hold the row last
-// written and then, when it is shown, the cursor, which wins when both do
-// not fit.
-int Terminal::ViewTop(const Screen& screen, int rows) const {
-  if (rows <= 0 || rows >= kScreenRows) return 1;
-  int top = top_;
-  const auto bring_into_view = [&](int row) {
-    if (row < top) top = row;
-    if (row >= top + rows) top = row - rows + 1;
-  };
-  bring_into_view(screen.written_row);
-  if (!screen.CursorHidden()) bring_into_view(screen.cursor_row);
-  return std::clamp(top, 1, kScreenRows - rows + 1);
-}
-
-// Draws the rows that changed (all after a resize or a move of the view). A
-// terminal smaller than the screen shows what fits and says on its last line
-// what is missing.
-void Terminal::Paint(const Screen& screen) {
-  int height = 0;
-  int width = 0;
-  getmaxyx(stdscr, height, width);
-  const bool small = width < kScreenCols || height < kScreenRows;
-  const int rows = std::min(kScreenRows, small ? height - 1 : height);
-  const int cols = std::min(kScreenCols, width);
-  const int top = ViewTop(screen, rows);
-  if (top != top_) repaint_all_ = true;
-  top_ = top;
-  if (repaint_all_) werase(stdscr);
-  for (int row = top_; row < top_ + rows; ++row) {
-    const auto first = (row - 1) * kScreenCols;
-    if (repaint_all_ ||
-        !std::equal(screen.cells.begin() + first, screen.cells.begin() + first + kScreenCols,
-                    shown_.cells.begin() + first)) {
-      PaintRow(screen, row, row - top_, cols);
-    }
-  }
-  if (repaint_all_ && small && height > 0) {
-    const std::string note = "terminal " + std::to_string(width) + "x" + std::to_string(height) +
-                             ": " + std::to_string(kScreenCols) + "x" +
-                             std::to_string(kScreenRows) + " needed, rows " +
-                             std::to_string(top_) + "-" +
-                             std::to_string(top_ + std::max(rows, 1) - 1) + " shown";
-    wattrset(stdscr, A_REVERSE);
-    mvwaddnstr(stdscr, height - 1, 0, note.c_str(), width);
-    wattrset(stdscr, A_NORMAL);
-  }
-  if (&screen != &shown_) shown_ = screen;
-  repaint_all_ = false;
-  PlaceCursor(screen, rows, cols);
+void Terminal::EndPaint() {
   wnoutrefresh(stdscr);
   doupdate();
-  throttle_.Painted();
-}
-
-void Terminal::Update(const Screen& screen, bool now) {
-  if (throttle_.Due(now)) Paint(screen);
-}
-
-// Painting only rows that changed, a read that finds nothing new writes
-// nothing to the terminal.
-void Terminal::UpdateBeforeRead(const Screen& screen) {
-  const auto now = SteadyClock::now();
-  if (now - last_read_paint_ < PaintThrottle::kFrame) return;
-  last_read_paint_ = now;
-  Paint(screen);
 }
 
 void Terminal::Resize() {
@@ -360,8 +298,7 @@ void Terminal::Resize() {
   // paint sets the cursor again.
   curs_set(1);
   cursor_visibility_ = -1;
-  repaint_all_ = true;
-  Paint(shown_);
+  RepaintAll();
 }
 
 // Waits for the terminal's bytes and decodes them. The bytes of one read
@@ -370,11 +307,7 @@ void Terminal::Resize() {
 // up, its window closed) ends the program as a hangup does.
 int Terminal::ReadKey() {
   for (;;) {
-    if (!queued_.empty()) {
-      const int key = queued_.front();
-      queued_.pop_front();
-      return key;
-    }
+    if (int key; TakeQueuedKey(queued_, &key)) return key;
     if (BreakPending()) return kNoKey;
     if (resized != 0) Resize();
     const bool waiting = decoder_.Waiting();

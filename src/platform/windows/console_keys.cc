@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "console_key_event.h"
+#include "key_decoder.h"
 
 namespace ks {
 namespace {
@@ -38,11 +39,7 @@ bool ConsoleKeys::ReadEvents() {
 
 int ConsoleKeys::ReadKey() {
   for (;;) {
-    if (!queued_.empty()) {
-      const int key = queued_.front();
-      queued_.pop_front();
-      return key;
-    }
+    if (int key; TakeQueuedKey(queued_, &key)) return key;
     if (BreakPending()) return kNoKey;
     ReadEvents();
   }

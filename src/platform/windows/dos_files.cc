@@ -110,13 +110,10 @@ HANDLE MakeNewFile(const std::wstring& path, std::wstring* new_path) {
 
 }  // namespace
 
-bool SameFile(std::string_view dos_name, std::string_view other_dos_name) {
-  std::string path, other_path;
-  if (ResolveDosPath(dos_name, &path) != 0 || ResolveDosPath(other_dos_name, &other_path) != 0) {
-    return false;
-  }
-  const Probe one = ProbePath(WideFromUtf8(path));
-  const Probe other = ProbePath(WideFromUtf8(other_path));
+bool SameFile(const ResolvedName& one_name, const ResolvedName& other_name) {
+  if (one_name.error != 0 || other_name.error != 0) return false;
+  const Probe one = ProbePath(WideFromUtf8(one_name.host_path));
+  const Probe other = ProbePath(WideFromUtf8(other_name.host_path));
   return one.error == 0 && other.error == 0 && one.type == FILE_TYPE_DISK &&
          other.type == FILE_TYPE_DISK &&
          one.info.dwVolumeSerialNumber == other.info.dwVolumeSerialNumber &&

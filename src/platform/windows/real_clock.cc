@@ -15,7 +15,7 @@ constexpr unsigned kSliceMs = 50;  // how soon a stop (the console closed) ends 
 class HostClock final : public Clock {
  public:
   void Sleep(unsigned ms) override {
-    if (SoundWhileWaiting(ms)) return;
+    if (StopPending() || SoundWhileWaiting(ms)) return;
     while (ms > 0 && !StopPending()) {
       const unsigned slice = std::min(ms, kSliceMs);
       ::Sleep(slice);

@@ -31,12 +31,12 @@ using test::EntryCount;
 using test::WriteFile;
 
 // A scratch current directory, with KSUMMA_DRIVES put back as it was.
-class DosFilesTest : public ::testing::Test {
+class DosFilesPosixTest : public ::testing::Test {
  protected:
-  DosFilesTest() {
+  DosFilesPosixTest() {
     if (const char* drives = getenv("KSUMMA_DRIVES")) saved_drives_ = drives;
   }
-  ~DosFilesTest() override {
+  ~DosFilesPosixTest() override {
     if (saved_drives_) {
       setenv("KSUMMA_DRIVES", saved_drives_->c_str(), 1);
     } else {
@@ -64,7 +64,7 @@ int Attempt(Op op, std::string_view name) {
   return -1;
 }
 
-TEST_F(DosFilesTest, FailedOpensGiveDosErrorNumbers) {
+TEST_F(DosFilesPosixTest, FailedOpensGiveDosErrorNumbers) {
   WriteFile("ro.dat", "keep");
   MakeReadOnly("ro.dat");
   WriteFile("plain.dat", "x");
@@ -104,62 +104,7 @@ TEST_F(DosFilesTest, FailedOpensGiveDosErrorNumbers) {
   EXPECT_EQ(EntryCount(dir_.path()), 3);
 }
 
-TEST_F(DosFilesTest, OperationsOnAFileNotOpenGive103) {
-  DosFile file;
-  char bytes[4];
-  std::size_t got = 0;
-  std::uint64_t size = 0;
-  EXPECT_EQ(file.Close(), 103);
-  EXPECT_EQ(file.Seek(0), 103);
-  EXPECT_EQ(file.Size(&size), 103);
-  EXPECT_EQ(file.Read(bytes, 4, &got), 103);
-  EXPECT_EQ(file.ReadExact(bytes, 4), 103);
-  EXPECT_EQ(file.WriteAll("ab", 2), 103);
-  ASSERT_EQ(file.Create("once.dat"), 0);
-  EXPECT_EQ(file.Close(), 0);
-  EXPECT_EQ(file.Close(), 103);
-  EXPECT_EQ(file.WriteAll("ab", 2), 103);
-
-  TextWriter writer;
-  EXPECT_EQ(writer.Write("x"), 103);
-  EXPECT_EQ(writer.WriteLn("x"), 103);
-  EXPECT_EQ(writer.Close(), 103);
-}
-
-TEST_F(DosFilesTest, ReadExactOfMoreThanTheFileHoldsGives100) {
-  WriteFile("short.cfg", std::string(1535, 'a'));
-  WriteFile("full.cfg", std::string(1535, 'a') + "z");
-  std::string record(1536, '\0');
-  DosFile file;
-  ASSERT_EQ(file.OpenRead("short.cfg"), 0);
-  EXPECT_EQ(file.ReadExact(record.data(), record.size()), 100);
-
-  ASSERT_EQ(file.OpenRead("FULL.CFG"), 0);
-  EXPECT_EQ(file.ReadExact(record.data(), record.size()), 0);
-  EXPECT_EQ(record.back(), 'z');
-  std::size_t got = 99;
-  EXPECT_EQ(file.Read(record.data(), 1, &got), 0);
-  EXPECT_EQ(got, 0u);
-}
-
-TEST_F(DosFilesTest, OpenReadWriteChangesBytesInPlace) {
-  WriteFile("KSUMMA.CFG", "0123456789");
-  DosFile file;
-  ASSERT_EQ(file.OpenReadWrite("ksumma.cfg"), 0);
-  std::uint64_t size = 0;
-  EXPECT_EQ(file.Size(&size), 0);
-  EXPECT_EQ(size, 10u);
-  EXPECT_EQ(file.Seek(2), 0);
-  EXPECT_EQ(file.WriteAll("ab", 2), 0);
-  std::string head(3, '\0');
-  EXPECT_EQ(file.Seek(0), 0);
-  EXPECT_EQ(file.ReadExact(head.data(), 3), 0);
-  EXPECT_EQ(head, "01a");
-  EXPECT_EQ(file.Close(), 0);
-  EXPECT_EQ(ReadFile("KSUMMA.CFG"), "01ab456789");
-}
-
-TEST_F(DosFilesTest, DriveLettersMapToHostDirectoriesWhateverTheCase) {
+TEST_F(DosFilesPosixTest, DriveLettersMapToHostDirectoriesWhateverTheCase) {
   fs::create_directories("bbs/TriBBS");
   WriteFile("bbs/TriBBS/callers.log", "log");
   MapDrives("D=/nonexistent-ksumma-drive;c=" + (dir_.path() / "bbs").string());
@@ -181,7 +126,7 @@ TEST_F(DosFilesTest, DriveLettersMapToHostDirectoriesWhateverTheCase) {
   EXPECT_EQ(ResolveDosPath("E:\\CALLERS.LOG", &host), 3);
 }
 
-TEST_F(DosFilesTest, NamesWithoutADriveAreHostPaths) {
+TEST_F(DosFilesPosixTest, NamesWithoutADriveAreHostPaths) {
   fs::create_directories("bbs/TriBBS");
   WriteFile("bbs/TriBBS/callers.log", "log");
   std::string host;
@@ -196,7 +141,7 @@ TEST_F(DosFilesTest, NamesWithoutADriveAreHostPaths) {
   EXPECT_EQ(host, "bbs/New.Ans");
 }
 
-TEST_F(DosFilesTest, CreateReplacesAFileOfAnyCaseAndTruncatesIt) {
+TEST_F(DosFilesPosixTest, CreateReplacesAFileOfAnyCaseAndTruncatesIt) {
   fs::create_directory("Bull");
   WriteFile("Bull/KSumma.Ans", "an older and longer bulletin");
   DosFile file;
@@ -218,7 +163,7 @@ TEST_F(DosFilesTest, CreateReplacesAFileOfAnyCaseAndTruncatesIt) {
 // is replaced by a new file at Close (the link's target left alone), a
 // character device is written in place, and what could block or is no file
 // is refused with 5 at once, before anything is opened.
-TEST_F(DosFilesTest, CreateReplacesFilesAndLinksWritesDevicesAndRefusesTheRest) {
+TEST_F(DosFilesPosixTest, CreateReplacesFilesAndLinksWritesDevicesAndRefusesTheRest) {
   WriteFile("target.dat", "the link's target");
   fs::create_symlink("target.dat", "link.dat");
   fs::create_symlink("nowhere.dat", "dangling.dat");
@@ -260,7 +205,7 @@ TEST_F(DosFilesTest, CreateReplacesFilesAndLinksWritesDevicesAndRefusesTheRest) 
 // Until Close the old file is untouched; a failed write or a file dropped
 // unclosed leaves it as it was and removes the new one. A replacement keeps
 // the old file's permission bits.
-TEST_F(DosFilesTest, TheOldFileStaysUntilAWholeNewOneReplacesIt) {
+TEST_F(DosFilesPosixTest, TheOldFileStaysUntilAWholeNewOneReplacesIt) {
   WriteFile("bull.asc", "old");
   fs::permissions("bull.asc", fs::perms(0640));
   {
@@ -290,7 +235,7 @@ TEST_F(DosFilesTest, TheOldFileStaysUntilAWholeNewOneReplacesIt) {
 
 // ".." drops the component before it by name, so a symlink on the way
 // cannot lead out of a drive, and never climbs above the drive's root.
-TEST_F(DosFilesTest, DotDotGoesBackByNameAndStaysOnTheDrive) {
+TEST_F(DosFilesPosixTest, DotDotGoesBackByNameAndStaysOnTheDrive) {
   fs::create_directories("outside/drive");
   fs::create_directories("elsewhere/deep");
   fs::create_directory_symlink(dir_.path() / "elsewhere/deep", "outside/drive/LINK");
@@ -304,7 +249,7 @@ TEST_F(DosFilesTest, DotDotGoesBackByNameAndStaysOnTheDrive) {
 }
 
 // Entries are trimmed of spaces and "C:=" reads as "C="; the rest is named.
-TEST_F(DosFilesTest, DriveEntriesAreReadLeniently) {
+TEST_F(DosFilesPosixTest, DriveEntriesAreReadLeniently) {
   fs::create_directory("c");
   fs::create_directory("d");
   MapDrives(" C: = " + (dir_.path() / "c").string() + " ; ;d=" + (dir_.path() / "d").string() +
@@ -320,7 +265,7 @@ TEST_F(DosFilesTest, DriveEntriesAreReadLeniently) {
 }
 
 // Each failure names the file, the absolute host path and the reason.
-TEST_F(DosFilesTest, AFailureSaysWhichFileAndWhy) {
+TEST_F(DosFilesPosixTest, AFailureSaysWhichFileAndWhy) {
   WriteFile("ro.dat", "keep");
   MakeReadOnly("ro.dat");
   fs::create_directory("sub");
@@ -346,49 +291,7 @@ TEST_F(DosFilesTest, AFailureSaysWhichFileAndWhy) {
   }
 }
 
-TEST_F(DosFilesTest, OnlyTheFirst79CharactersOfANameCount) {
-  fs::create_directory("sub");
-  const std::string stem(71, 'n');
-  const std::string name = "sub\\" + stem + ".ANS";
-  ASSERT_EQ(name.size(), 79u);
-  TextWriter writer;
-  ASSERT_EQ(writer.Create(name + "IGNORED\\MORE"), 0);
-  EXPECT_EQ(writer.WriteLn("x"), 0);
-  EXPECT_EQ(writer.Close(), 0);
-  EXPECT_EQ(ReadFile("sub/" + stem + ".ANS"), "x\r\n");
-  EXPECT_EQ(EntryCount("sub"), 1);
-}
-
-TEST_F(DosFilesTest, TextWriterWritesCrLfLinesByteForByte) {
-  TextWriter writer;
-  ASSERT_EQ(writer.Create("out.asc"), 0);
-  EXPECT_EQ(writer.WriteLn("@CLS@"), 0);
-  EXPECT_EQ(writer.Write("\x1B[0;1;34m\xC4\xB1"), 0);
-  EXPECT_EQ(writer.WriteLn(), 0);
-  EXPECT_EQ(writer.WriteLn(""), 0);
-  EXPECT_EQ(writer.Write("@PAUSE@"), 0);
-  EXPECT_EQ(writer.Close(), 0);
-  EXPECT_EQ(ReadFile("out.asc"), "@CLS@\r\n\x1B[0;1;34m\xC4\xB1\r\n\r\n@PAUSE@");
-}
-
-TEST_F(DosFilesTest, TextWriterKeepsOrderAcrossFlushes) {
-  TextWriter writer;
-  ASSERT_EQ(writer.Create("big.asc"), 0);
-  std::string expected;
-  for (int i = 0; i < 5000; ++i) {
-    std::string line = "Line " + std::to_string(i);
-    ASSERT_EQ(writer.WriteLn(line), 0);
-    expected += line + "\r\n";
-  }
-  const std::string huge(3 * TextWriter::kBufferSize, 'h');
-  EXPECT_EQ(writer.Write(huge), 0);
-  EXPECT_EQ(writer.WriteLn("end"), 0);
-  expected += huge + "end\r\n";
-  EXPECT_EQ(writer.Close(), 0);
-  EXPECT_EQ(ReadFile("big.asc"), expected);
-}
-
-TEST_F(DosFilesTest, WritesToAFullDiskGive101) {
+TEST_F(DosFilesPosixTest, WritesToAFullDiskGive101) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   TextWriter buffered;
   ASSERT_EQ(buffered.Create("/dev/full"), 0);

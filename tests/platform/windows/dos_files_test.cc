@@ -94,48 +94,6 @@ TEST_F(DosFilesWinTest, NamesTakeDriveLettersEitherSeparatorAndAnyCase) {
   }
 }
 
-TEST_F(DosFilesWinTest, OnlyTheFirst79CharactersOfANameAreUsed) {
-  const std::string name(kMaxNameLength, 'N');
-  DosFile file;
-  ASSERT_EQ(file.Create(name + "IGNORED"), 0);
-  ASSERT_EQ(file.WriteAll("x", 1), 0);
-  ASSERT_EQ(file.Close(), 0);
-  EXPECT_EQ(ReadFile(name), "x");
-  EXPECT_EQ(EntryCount(dir_.path()), 1);
-}
-
-TEST_F(DosFilesWinTest, ReadsAndSeeksAndReadingPastTheEndIs100) {
-  WriteFile("DATA.BIN", "abcdef");
-  DosFile file;
-  ASSERT_EQ(file.OpenReadWrite("DATA.BIN"), 0);
-  ASSERT_EQ(file.Seek(4), 0);
-  char bytes[4] = {};
-  EXPECT_EQ(file.ReadExact(bytes, 2), 0);
-  EXPECT_EQ(std::string(bytes, 2), "ef");
-  EXPECT_EQ(file.ReadExact(bytes, 1), 100);
-  EXPECT_EQ(file.Close(), 0);
-  EXPECT_EQ(file.Close(), 103);
-}
-
-// The old file stays as it was until the new one is whole.
-TEST_F(DosFilesWinTest, ATextFileReplacesTheOldOneOnlyWhenClosed) {
-  for (const char* existing : {"BULLETIN.ANS", "bulletin.ans", static_cast<const char*>(nullptr)}) {
-    SCOPED_TRACE(existing ? existing : "none");
-    test::ScopedTempDir scratch;
-    if (existing) WriteFile(existing, "old");
-    TextWriter out;
-    ASSERT_EQ(out.Create("BULLETIN.ANS"), 0);
-    ASSERT_EQ(out.WriteLn("new"), 0);
-    ASSERT_EQ(out.Write(std::string(TextWriter::kBufferSize, 'x')), 0);
-    if (existing) {
-      EXPECT_EQ(ReadFile(existing), "old");
-    }
-    ASSERT_EQ(out.Close(), 0);
-    EXPECT_EQ(ReadFile("BULLETIN.ANS"), "new\r\n" + std::string(TextWriter::kBufferSize, 'x'));
-    EXPECT_EQ(EntryCount(scratch.path()), 1);
-  }
-}
-
 TEST_F(DosFilesWinTest, AReadOnlyBulletinIsRefusedAndKept) {
   WriteFile("BULLETIN.ANS", "old");
   test::MakeReadOnly("BULLETIN.ANS");

@@ -1,12 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the expected bulletins of each golden case, transcribed by hand from
-the bulletin layout tables.
+"""Writes the expected bulletins of each golden case, spelled out by hand line
+by line as the bulletin shows them, apart from the code that writes them.
 
-Texts are spelled as they appear in the layout tables: "␛" is the escape byte
-and the box glyphs stand for their code page 437 bytes. Border lines are
-written as run lists ("D8 B1 ..."). Every label's width is checked against
-the width the layout tables give it, and every border and box line against
-its 79 or 80 columns.
+"␛" is the escape byte and the box glyphs stand for their code page 437
+bytes. Border lines are written as run lists ("D8 B1 ..."). Every label's
+width is checked against the width of its field, and every border and box
+line against its 79 or 80 columns.
 
 Run from anywhere:  python3 tests/report/golden/make_golden.py
 """

@@ -1,15 +1,21 @@
-// The title and credit lines of the report generator.
+// The credit lines of both programs: the screens' and the bulletins'.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
 namespace ks {
 
-// The screen's title line and credit line, centred in 80 columns.
-inline constexpr std::string_view kReportTitle = "KSUMMA.EXE * TriBBS Statistics Report * By Vardel";
-inline constexpr std::string_view kReportCredit =
+// The port's credit line: on the summary screen (centred in 80 columns,
+// under and over the title), after a missing log, and on row 2 of the
+// configuration utility's closing screen.
+inline constexpr std::string_view kPortCredit =
     "Linux Port 2026 * Made for TriBBS SysOps Everywhere";
+
+// The report generator's title line, centred in 80 columns.
+inline constexpr std::string_view kReportTitle =
+    "KSUMMA.EXE * TriBBS Statistics Report * By Vardel";
 
 // The columns a text takes on screen: its bytes less its SGR sequences
 // ("\x1b[" parameters "m").
@@ -37,5 +43,19 @@ inline constexpr std::string_view kAnsiBulletinCredit =
 inline constexpr std::size_t kBulletinCreditColumns = 74;
 static_assert(kBulletinCredit.size() == kBulletinCreditColumns);
 static_assert(VisibleColumns(kAnsiBulletinCredit) == kBulletinCreditColumns);
+
+// The configuration utility's frame credit: typed into its light-grey bar
+// one write at a time, a blank going out together with the character
+// before it.
+inline constexpr std::string_view kFrameCredit = "Linux Port * Welcome, TriBBS SysOps!!!";
+
+// The bar is 38 cells wide, and its animation takes 33 writes: five blanks,
+// none first and no two together.
+constexpr bool CreditFitsTheBar(std::string_view text) {
+  if (text.size() != 38 || text.front() == ' ') return false;
+  if (text.find("  ") != std::string_view::npos) return false;
+  return std::count(text.begin(), text.end(), ' ') == 5;
+}
+static_assert(CreditFitsTheBar(kFrameCredit));
 
 }  // namespace ks

@@ -1,0 +1,64 @@
+// The view of the 80 x 25 model on a terminal or console of any size, for
+// the presenters of both hosts. Only rows that changed are drawn (all after
+// a resize or a move of the view), at most about 30 times a second unless
+// the model is to be shown now. On fewer lines than the model has rows the
+// view follows what the program waits on, and the last line says what does
+// not fit: "terminal 60x20: 80x25 needed, rows 5-23 shown".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console.h"
+#include "paint_throttle.h"
+
+namespace ks {
+
+class ScreenView : public Presenter {
+ public:
+  // `device` names the host's screen in the size note ("terminal").
+  explicit ScreenView(std::string_view device, PaintThrottle throttle = PaintThrottle())
+      : device_(device), throttle_(throttle) {}
+
+  void Update(const Screen& screen, bool now) override;
+  // A read that finds nothing new draws nothing.
+  void UpdateBeforeRead(const Screen& screen) override;
+
+  // Draws every row again (after a resize or when the host lost its screen).
+  void RepaintAll();
+  // Forgets what was drawn, for a fresh start of the host's screen.
+  void Reset();
+
+  // The size note for a host screen of `width` x `height` showing model
+  // rows `top` to `top + rows - 1`.
+  static std::string SizeNote(std::string_view device, int width, int height, int top, int rows);
+  // The first model row in view on `rows` lines: moved from `top` only as
+  // far as it must to hold the row written last and then, when shown, the
+  // cursor, which wins when both do not fit.
+  static int ViewTop(const Screen& screen, int top, int rows);
+
+ protected:
+  struct Size {
+    int width = 0, height = 0;  // 0 when the host cannot tell
+  };
+  // The host's side: its size, and drawing on its lines (0-based).
+  virtual Size HostSize() = 0;
+  virtual void ClearAll() {}
+  virtual void DrawRow(const Screen& screen, int row, int line, int cols) = 0;
+  virtual void DrawNote(const std::string& note, int line, int width) = 0;
+  // The cursor at `line` and `col` (1-based) when `visible`, else hidden.
+  virtual void ShowCursor(const Screen& screen, bool visible, int line, int col) = 0;
+  virtual void EndPaint() {}  // sends what was drawn
+
+ private:
+  void Paint(const Screen& screen);
+  bool RowChanged(const Screen& screen, int row) const;
+
+  std::string device_;
+  PaintThrottle throttle_;
+  Screen shown_;
+  bool repaint_all_ = true;
+  int top_ = 1;
+};
+
+}  // namespace ks

@@ -1,0 +1,41 @@
+#include "config_trust.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "temp_dir.h"
+
+namespace ks {
+namespace {
+
+// A run as root trusts a file only when it is root's and no one else may
+// write it; a run as another account trusts every file.
+TEST(ConfigTrustTest, ARootRunNamesWhoElseCouldChangeTheFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run as root and to give the file away";
+  test::ScopedTempDir dir;
+  const struct {
+    uid_t owner;
+    mode_t mode;
+    std::string fault;
+  } cases[] = {
+      {0, 0644, ""},
+      {0, 0600, ""},
+      {0, 0664, "writable by group or others"},
+      {0, 0646, "writable by group or others"},
+      {65534, 0644, "owned by uid 65534"},
+      {65534, 0666, "owned by uid 65534 and writable by group or others"},
+  };
+  for (const auto& c : cases) {
+    test::WriteFile("KSUMMA.CFG", "record");
+    ASSERT_EQ(chown("KSUMMA.CFG", c.owner, 0), 0);
+    ASSERT_EQ(chmod("KSUMMA.CFG", c.mode), 0);
+    EXPECT_EQ(UntrustedConfigFault("ksumma.cfg"), c.fault) << c.owner << " " << c.mode;
+  }
+  EXPECT_EQ(UntrustedConfigFault("MISSING.CFG"), "");
+}
+
+}  // namespace
+}  // namespace ks

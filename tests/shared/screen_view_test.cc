@@ -1,0 +1,133 @@
+#include "screen_view.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ks {
+namespace {
+
+// A host screen of a given size that records what the view draws on it.
+class RecordingView final : public ScreenView {
+ public:
+  RecordingView(int width, int height) : ScreenView("terminal"), size_{width, height} {}
+  void Bell() override {}
+  void Tone(unsigned) override {}
+
+  Size size_;
+  std::vector<std::string> drawn;  // "row>line" for each row drawn
+  std::string note;
+  int note_line = -1;
+  bool cursor_visible = false;
+  int cursor_line = -1, cursor_col = -1;
+  int clears = 0;
+
+ private:
+  Size HostSize() override { return size_; }
+  void ClearAll() override { ++clears; }
+  void DrawRow(const Screen&, int row, int line, int cols) override {
+    drawn.push_back(std::to_string(row) + ">" + std::to_string(line));
+    EXPECT_EQ(cols, std::min(size_.width, kScreenCols));
+  }
+  void DrawNote(const std::string& text, int line, int width) override {
+    note = text;
+    note_line = line;
+    EXPECT_EQ(width, size_.width);
+  }
+  void ShowCursor(const Screen&, bool visible, int line, int col) override {
+    cursor_visible = visible;
+    cursor_line = line;
+    cursor_col = col;
+  }
+};
+
+Screen ScreenAt(int written_row, int cursor_row, bool cursor_hidden = false) {
+  Screen screen;
+  screen.written_row = written_row;
+  screen.cursor_row = cursor_row;
+  screen.cursor_col = 22;
+  if (cursor_hidden) screen.cursor_start = 0x20;
+  return screen;
+}
+
+TEST(ScreenViewTest, AFullSizeHostShowsEveryRowOnceThenOnlyRowsThatChanged) {
+  RecordingView view(100, 30);
+  Screen screen = ScreenAt(1, 3);
+  view.Update(screen, true);
+  ASSERT_EQ(view.drawn.size(), 25u);
+  EXPECT_EQ(view.drawn.front(), "1>0");
+  EXPECT_EQ(view.drawn.back(), "25>24");
+  EXPECT_TRUE(view.note.empty());
+  EXPECT_TRUE(view.cursor_visible);
+  EXPECT_EQ(view.cursor_line, 2);
+  EXPECT_EQ(view.cursor_col, 22);
+  view.drawn.clear();
+  screen.At(5, 7).ch = 'x';
+  view.Update(screen, true);
+  EXPECT_EQ(view.drawn, std::vector<std::string>{"7>6"});
+  view.drawn.clear();
+  view.Update(screen, true);
+  EXPECT_TRUE(view.drawn.empty());
+  view.RepaintAll();
+  EXPECT_EQ(view.drawn.size(), 25u);
+  EXPECT_EQ(view.clears, 2);
+}
+
+// 80 x 20: 19 lines for the model and the note on the last one. The view
+// follows the row written last, then the cursor, as the save prompt on
+// row 23 needs.
+TEST(ScreenViewTest, ASmallHostFollowsTheRowWrittenAndTheCursorAndSaysWhatIsShown) {
+  RecordingView view(80, 20);
+  view.Update(ScreenAt(4, 4), true);
+  EXPECT_EQ(view.drawn.size(), 19u);
+  EXPECT_EQ(view.note, "terminal 80x20: 80x25 needed, rows 1-19 shown");
+  EXPECT_EQ(view.note_line, 19);
+  view.drawn.clear();
+  view.Update(ScreenAt(23, 23), true);
+  EXPECT_EQ(view.note, "terminal 80x20: 80x25 needed, rows 5-23 shown");
+  ASSERT_EQ(view.drawn.size(), 19u);
+  EXPECT_EQ(view.drawn.front(), "5>0");
+  EXPECT_EQ(view.drawn.back(), "23>18");
+  EXPECT_TRUE(view.cursor_visible);
+  EXPECT_EQ(view.cursor_line, 18);
+  view.drawn.clear();
+  view.Update(ScreenAt(10, 10), true);  // back up only as far as it must
+  EXPECT_EQ(view.note, "terminal 80x20: 80x25 needed, rows 5-23 shown");
+  EXPECT_TRUE(view.drawn.empty());
+}
+
+TEST(ScreenViewTest, TheViewTopMovesOnlyAsFarAsItMustAndTheCursorWins) {
+  const struct {
+    int top, written, cursor;
+    bool hidden;
+    int rows, expected;
+  } cases[] = {
+      {1, 23, 23, false, 19, 5}, {5, 10, 10, false, 19, 5},   {5, 2, 3, false, 19, 2},
+      {1, 25, 1, false, 10, 1},  {1, 25, 1, true, 10, 16},    {1, 25, 25, false, 30, 1},
+      {7, 25, 25, false, 0, 1},  {20, 25, 25, false, 10, 16},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ScreenView::ViewTop(ScreenAt(c.written, c.cursor, c.hidden), c.top, c.rows),
+              c.expected)
+        << "top " << c.top << ", written " << c.written << ", cursor " << c.cursor;
+  }
+}
+
+TEST(ScreenViewTest, ANarrowHostHidesACursorPastItsWidth) {
+  RecordingView view(20, 30);
+  view.Update(ScreenAt(3, 3), true);
+  EXPECT_EQ(view.note, "terminal 20x30: 80x25 needed, rows 1-25 shown");
+  EXPECT_EQ(view.note_line, 29);
+  EXPECT_FALSE(view.cursor_visible);  // column 22 of 20
+}
+
+TEST(ScreenViewTest, AHostThatCannotTellItsSizeIsNotDrawnOn) {
+  RecordingView view(0, 0);
+  view.Update(ScreenAt(1, 1), true);
+  EXPECT_TRUE(view.drawn.empty());
+  EXPECT_EQ(view.cursor_line, -1);
+}
+
+}  // namespace
+}  // namespace ks
