@@ -44,14 +44,29 @@ std::vector<std::string> ReadmeCronLines() {
   return found;
 }
 
-// The crontab lines of ksumma(1), with roff's escapes of - and \ undone.
+// A line of a manual page with roff's escapes of - and \ undone.
+std::string Unescaped(const std::string& line) {
+  std::string text;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const bool escape = line[i] == '\\' && i + 1 < line.size();
+    if (escape && line[i + 1] == '-') {
+      text += '-';
+      ++i;
+    } else if (escape && line[i + 1] == 'e') {
+      text += '\\';
+      ++i;
+    } else {
+      text += line[i];
+    }
+  }
+  return text;
+}
+
+// The crontab lines of ksumma(1).
 std::vector<std::string> ManCronLines() {
   std::vector<std::string> found;
-  for (std::string line : Lines(kSource / "man/ksumma.1")) {
-    if (!line.starts_with("5 4 ")) continue;
-    for (std::size_t at; (at = line.find("\\-")) != std::string::npos;) line.erase(at, 1);
-    for (std::size_t at; (at = line.find("\\e")) != std::string::npos;) line.replace(at, 2, "\\");
-    found.push_back(line);
+  for (const std::string& line : Lines(kSource / "man/ksumma.1")) {
+    if (line.starts_with("5 4 ")) found.push_back(Unescaped(line));
   }
   return found;
 }
@@ -147,9 +162,8 @@ TEST_F(ExamplesTest, TheCronCommandRunsAsWritten) {
 TEST_F(ExamplesTest, TheScriptedEditOfKsummcfgRunsAsWritten) {
   std::string command;
   for (const std::string& line : Lines(kSource / "man/ksummcfg.1")) {
-    if (line.starts_with("printf ")) command = line;
+    if (line.starts_with("printf ")) command = Unescaped(line);
   }
-  Replace(command, "\\e", "\\");
   ASSERT_TRUE(command.ends_with(" | ksummcfg")) << command;
   Replace(command, " | ksummcfg", " | " + Quote((BinDir() / "ksummcfg").string()));
   const ShellRun run = Shell(command + " >/dev/null 2>&1");
