@@ -5,8 +5,9 @@
 // not found"; a name without a drive is a host path, rooted when it starts
 // with a separator, else relative to the current directory. A component
 // that does not exist as written is matched case-insensitively in its
-// directory, as names are on DOS. On Windows drive letters, separators and
-// names of any case are the system's own.
+// directory, as names are on DOS. On Windows separators and names of any
+// case are the system's own, and so are drive letters unless KSUMMA_DRIVES
+// is set.
 #pragma once
 
 #include <string>

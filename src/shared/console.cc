@@ -57,6 +57,14 @@ Clock& TheClock() {
 
 Cell& CursorCell() { return state.screen.At(state.screen.cursor_col, state.screen.cursor_row); }
 
+// Something was written on the cursor's row.
+void NoteWritten(Screen& s) {
+  s.written_row = s.cursor_row;
+  if (s.first_written_row == 0 || s.cursor_row < s.first_written_row) {
+    s.first_written_row = s.cursor_row;
+  }
+}
+
 void FillRow(int row, int x1, int x2) {
   for (int col = x1; col <= x2; ++col) state.screen.At(col, row) = Cell{' ', state.attr};
 }
@@ -96,7 +104,7 @@ void Put(std::uint8_t c) {
       return;
     default:
       CursorCell() = Cell{c, state.attr};
-      s.written_row = s.cursor_row;
+      NoteWritten(s);
       if (++s.cursor_col > state.x2) {
         s.cursor_col = state.x1;
         LineFeed();
@@ -143,6 +151,7 @@ void ClrScr() {
   for (int row = state.y1; row <= state.y2; ++row) FillRow(row, state.x1, state.x2);
   state.screen.cursor_col = state.x1;
   state.screen.cursor_row = state.y1;
+  state.screen.first_written_row = 0;
   presenter->Update(state.screen, false);
 }
 
@@ -255,7 +264,7 @@ void VideoInt(Registers& regs) {
       const int start = (s.cursor_row - 1) * kScreenCols + (s.cursor_col - 1);
       const int end = std::min<int>(start + regs.cx, kScreenCols * kScreenRows);
       for (int i = start; i < end; ++i) s.cells[i] = Cell{regs.al(), regs.bl()};
-      s.written_row = s.cursor_row;
+      NoteWritten(s);
       break;
     }
     default:

@@ -33,7 +33,8 @@ struct Screen {
   std::uint8_t cursor_start = 6;  // first scan line; 20h hides the cursor
   std::uint8_t cursor_end = 7;
   std::uint8_t video_mode = 3;
-  int written_row = 1;  // the row of the last character written
+  int written_row = 1;        // the row of the last character written
+  int first_written_row = 0;  // the top row written since the last clear, 0 for none
 
   Cell& At(int col, int row) { return cells[(row - 1) * kScreenCols + (col - 1)]; }
   const Cell& At(int col, int row) const { return cells[(row - 1) * kScreenCols + (col - 1)]; }

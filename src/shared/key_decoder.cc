@@ -54,15 +54,21 @@ constexpr Final kTildeFinals[] = {
     {'~', kUp, 0}, {'$', kUp, kShift}, {'^', kUp, kCtrl}, {'@', kUp, kCtrl | kShift},
 };
 
-// ESC [ n ~ by its number n.
+// ESC [ n ~ by its number n, and the modifiers the number itself carries:
+// rxvt and the Linux console send Shift+F3-F10 as the VT220's F13-F20 (25,
+// 26, 28, 29, 31-34) and Shift+F1, Shift+F2 as F11, F12.
 struct Numbered {
   int n;
   Key key;
+  int mods;
 };
 constexpr Numbered kTildeKeys[] = {
-    {1, kHome}, {2, kIns},  {3, kDel},  {4, kEnd},  {5, kPgUp}, {6, kPgDn}, {7, kHome},
-    {8, kEnd},  {11, kF1},  {12, kF2},  {13, kF3},  {14, kF4},  {15, kF5},  {17, kF6},
-    {18, kF7},  {19, kF8},  {20, kF9},  {21, kF10}, {23, kF11}, {24, kF12},
+    {1, kHome, 0},     {2, kIns, 0},      {3, kDel, 0},       {4, kEnd, 0},      {5, kPgUp, 0},
+    {6, kPgDn, 0},     {7, kHome, 0},     {8, kEnd, 0},       {11, kF1, 0},      {12, kF2, 0},
+    {13, kF3, 0},      {14, kF4, 0},      {15, kF5, 0},       {17, kF6, 0},      {18, kF7, 0},
+    {19, kF8, 0},      {20, kF9, 0},      {21, kF10, 0},      {23, kF11, 0},     {24, kF12, 0},
+    {25, kF3, kShift}, {26, kF4, kShift}, {28, kF5, kShift},  {29, kF6, kShift}, {31, kF7, kShift},
+    {32, kF8, kShift}, {33, kF9, kShift}, {34, kF10, kShift},
 };
 
 // The keypad in application mode (ESC O and a final byte) types characters.
@@ -285,7 +291,7 @@ void KeyDecoder::FinishCsi(char final, std::deque<int>& keys) {
   if (!known) return;
   if (const Final* tilde = FindFinal(kTildeFinals, final)) {
     for (const Numbered& key : kTildeKeys) {
-      if (key.n == n) Extended(key.key, ModsOf(m) | tilde->mods | alt, keys);
+      if (key.n == n) Extended(key.key, ModsOf(m) | key.mods | tilde->mods | alt, keys);
     }
     return;
   }

@@ -4,7 +4,9 @@
 //   ESC [ A..D, H, F, E      cursor keys, Home, End, keypad 5 (CSI)
 //   ESC O A..D, H, F, E      the same (SS3, the keypad's application mode)
 //   ESC [ n ~                1 Home, 2 Ins, 3 Del, 4 End, 5 PgUp, 6 PgDn,
-//                            7 Home, 8 End; 11-15, 17-21, 23, 24 F1-F12
+//                            7 Home, 8 End; 11-15, 17-21, 23, 24 F1-F12;
+//                            25, 26, 28, 29, 31-34 Shift+F3-F10 (rxvt and
+//                            the Linux console, the VT220's F13-F20)
 //   ESC O P..S, ESC [ P..S   F1-F4;  ESC [ [ A..E  F1-F5 (Linux console)
 //   ESC [ 1 ; m X, ESC [ n ; m ~, ESC O m X
 //                            xterm modifiers: m - 1 has 1 Shift, 2 Alt, 4 Ctrl

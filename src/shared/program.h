@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -21,8 +20,22 @@ struct ProgramExit {
 };
 
 // Where a checked operation stands in the source, taken at the call site
-// by default arguments.
-using CallSite = std::source_location;
+// by default arguments: the part of std::source_location used here, which
+// the fuzz build's compiler (clang 14 over GCC 12's library) does not have.
+class CallSite {
+ public:
+  static constexpr CallSite current(const char* file = __builtin_FILE(),
+                                    unsigned line = __builtin_LINE()) {
+    return CallSite(file, line);
+  }
+  constexpr const char* file_name() const { return file_; }
+  constexpr unsigned line() const { return line_; }
+
+ private:
+  constexpr CallSite(const char* file, unsigned line) : file_(file), line_(line) {}
+  const char* file_;
+  unsigned line_;
+};
 
 // Ends the program with `code` by throwing a ProgramExit (see above).
 [[noreturn]] void Halt(int code);

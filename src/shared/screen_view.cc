@@ -17,6 +17,7 @@ int ScreenView::ViewTop(const Screen& screen, int top, int rows) {
     if (row < top) top = row;
     if (row >= top + rows) top = row - rows + 1;
   };
+  if (screen.first_written_row > 0) bring_into_view(screen.first_written_row);
   bring_into_view(screen.written_row);
   if (!screen.CursorHidden()) bring_into_view(screen.cursor_row);
   return std::clamp(top, 1, kScreenRows - rows + 1);

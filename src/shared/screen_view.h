@@ -33,8 +33,9 @@ class ScreenView : public Presenter {
   // rows `top` to `top + rows - 1`.
   static std::string SizeNote(std::string_view device, int width, int height, int top, int rows);
   // The first model row in view on `rows` lines: moved from `top` only as
-  // far as it must to hold the row written last and then, when shown, the
-  // cursor, which wins when both do not fit.
+  // far as it must to hold the top row written since the last clear (a new
+  // screen from its first row), then the row written last, then, when
+  // shown, the cursor; the later wins where they do not all fit.
   static int ViewTop(const Screen& screen, int top, int rows);
 
  protected:

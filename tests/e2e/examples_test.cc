@@ -65,7 +65,7 @@ std::string Unescaped(const std::string& line) {
 // The crontab lines of ksumma(1).
 std::vector<std::string> ManCronLines() {
   std::vector<std::string> found;
-  for (const std::string& line : Lines(kSource / "man/ksumma.1")) {
+  for (const std::string& line : Lines(kSource / "man/ksumma.1.in")) {
     if (line.starts_with("5 4 ")) found.push_back(Unescaped(line));
   }
   return found;
@@ -133,6 +133,7 @@ TEST_F(ExamplesTest, TheCronCommandRunsAsWritten) {
   fs::create_symlink(BinDir() / "ksumma", bin / "ksumma");
   fs::create_directories(srv / "bbs");
   fs::create_directories(srv / "dosbox/c");
+  WriteFile(srv / "bbs/bbs.conf", "[autoexec]\nmount c " + (srv / "dosbox/c").string() + "\n");
   WriteFile(srv / "bbs/KSUMMA.CFG",
             RecordImage({kNewIdText, "Sysop", "Board", "C:\\TRIBBS", "C:\\TRIBBS\\STATS.ANS",
                          "C:\\TRIBBS\\STATS.ASC"}));
@@ -161,7 +162,7 @@ TEST_F(ExamplesTest, TheCronCommandRunsAsWritten) {
 // KSUMMA.CFG: it makes one with the name in it.
 TEST_F(ExamplesTest, TheScriptedEditOfKsummcfgRunsAsWritten) {
   std::string command;
-  for (const std::string& line : Lines(kSource / "man/ksummcfg.1")) {
+  for (const std::string& line : Lines(kSource / "man/ksummcfg.1.in")) {
     if (line.starts_with("printf ")) command = Unescaped(line);
   }
   ASSERT_TRUE(command.ends_with(" | ksummcfg")) << command;

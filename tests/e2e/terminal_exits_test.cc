@@ -356,6 +356,11 @@ TEST_F(TerminalExitsTest, OnASmallTerminalTheUtilityWorksAndSaysWhatDoesNotFit) 
   ASSERT_TRUE(pane->WaitFor("Changes Made * Save Them? (Y/N) :")) << pane->Capture();
   EXPECT_TRUE(pane->WaitFor("terminal 60x20: 80x25 needed, rows 5-23 shown")) << pane->Capture();
   pane->Type("y");
+  // During its pause the closing screen is in view from its first row.
+  EXPECT_TRUE(pane->WaitFor([](const std::string& shown) {
+    return shown.find("Thanks for Using KSUMMA' Configuration Utility!") != std::string::npos &&
+           shown.find("rows 1-19 shown") != std::string::npos;
+  })) << pane->Capture();
   ExpectRestored(*pane, 0);
   EXPECT_EQ(ReadFile(dir() / "KSUMMA.CFG"), RecordImage({kNewIdText, "Small", "", "", "", ""}));
 }

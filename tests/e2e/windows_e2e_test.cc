@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "ci_tool.h"
+#include "dosbox_board.h"
 #include "record_image.h"
 #include "temp_dir.h"
 #include "tmux_session.h"
@@ -94,15 +96,67 @@ TEST_F(WindowsE2eTest, KsummcfgExeTakesKeysFromAPipe) {
   }
 }
 
-TEST_F(WindowsE2eTest, KsummaDrivesIsIgnoredWithANote) {
-  CopyExampleBoard(dir_.path() / "bbs");
+// The Windows name of a Linux path, through Wine's Z: drive.
+std::string WindowsPath(const fs::path& path) {
+  std::string name = "Z:" + path.string();
+  for (char& c : name) c = c == '/' ? '\\' : c;
+  return name;
+}
+
+// Wine's C: drive on the Linux side.
+fs::path WineDriveC() {
+  const char* prefix = std::getenv("WINEPREFIX");
+  const fs::path wine =
+      prefix != nullptr ? fs::path(prefix) : fs::path(std::getenv("HOME")) / ".wine";
+  return fs::canonical(wine / "dosdevices" / "c:");
+}
+
+// The drive letters of KSUMMA_DRIVES are Windows folders: C: is the board's.
+TEST_F(WindowsE2eTest, KsummaDrivesMapsDriveLettersToWindowsFolders) {
+  const fs::path bbs = dir_.path() / "bbs";
+  CopyExampleBoard(bbs);
+  test::WriteFile(bbs / "KSUMMA.CFG", test::RecordImage({test::kNewIdText, "Sysop", "Board", "C:\\",
+                                                         "C:\\BULL.ANS", "C:bull.asc"}));
   const test::ShellRun run =
-      RunIn(dir_.path() / "bbs", "KSUMMA_DRIVES='C=/nowhere' " + Program("ksumma"));
-  EXPECT_EQ(run.exit_code, 0);
-  EXPECT_NE(ReadFile(dir_.path() / "bbs" / "stderr.txt")
-                .find("ksumma.exe: KSUMMA_DRIVES is ignored: Windows has drive letters of its own"),
-            std::string::npos);
-  EXPECT_TRUE(fs::exists(dir_.path() / "bbs" / "BULLETIN.ANS"));
+      RunIn(bbs, "KSUMMA_DRIVES=" + Quote("junk;C=" + WindowsPath(bbs)) + " " + Program("ksumma"));
+  EXPECT_EQ(run.exit_code, 0) << ReadFile(bbs / "stderr.txt");
+  EXPECT_EQ(ReadFile(bbs / "stderr.txt"),
+            "ksumma.exe: KSUMMA_DRIVES entry \"junk\" is not of the form C=/dir; ignored\r\n");
+  EXPECT_NE(ReadFile(bbs / "bull.asc").find("14400:   19"), std::string::npos);
+}
+
+// DOSBox for Windows mounts C:\dosbox\...\c; ksumma.exe, given only that
+// configuration, writes the bulletins where DOSBox finds them.
+TEST_F(WindowsE2eTest, KsummaExeFindsTheBoardThroughDosboxsConfiguration) {
+  KS_NEED_TOOL(test::Installed("dosbox"), "dosbox");
+  const std::string folder = "dosbox\\" + dir_.path().filename().string() + "\\c";
+  const fs::path root = WineDriveC() / "dosbox" / dir_.path().filename();
+  const fs::path c = root / "c";
+  fs::create_directories(c / "TRIBBS");
+  test::WriteFile(c / "CALLS.BAT", test::CallerBatch());
+  test::WriteFile(dir_.path() / "calls.conf",
+                  test::DosboxConfig("\"" + c.string() + "\"", "c:\r\ncall CALLS.BAT\r\n"));
+  ASSERT_EQ(test::RunDosbox(dir_.path() / "calls.conf"), 0);
+  ASSERT_EQ(ReadFile(c / "TRIBBS" / "CALLERS.LOG"), test::CallerLines());
+
+  const fs::path bbs = dir_.path() / "bbs";
+  fs::create_directory(bbs);
+  test::WriteFile(bbs / "KSUMMA.CFG", test::BoardRecord());
+  test::WriteFile(dir_.path() / "dosbox-0.74-3.conf",
+                  test::DosboxConfig("C:\\" + folder, "c:\r\ntribbs.bat\r\n"));
+  const std::string drives = "dosbox:" + WindowsPath(dir_.path() / "dosbox-0.74-3.conf");
+  const test::ShellRun run = RunIn(bbs, "KSUMMA_DRIVES=" + Quote(drives) + " " + Program("ksumma"));
+  EXPECT_EQ(run.exit_code, 0) << run.out << ReadFile(bbs / "stderr.txt");
+  EXPECT_EQ(ReadFile(bbs / "stderr.txt"), "");
+
+  test::WriteFile(dir_.path() / "type.conf",
+                  test::DosboxConfig("\"" + c.string() + "\"",
+                                     "type C:\\TRIBBS\\STATS.ANS > C:\\TYPED.ANS\r\n"));
+  ASSERT_EQ(test::RunDosbox(dir_.path() / "type.conf"), 0);
+  const std::string written = ReadFile(c / "TRIBBS" / "STATS.ANS");
+  EXPECT_GT(written.size(), 1000u);
+  EXPECT_EQ(ReadFile(c / "TYPED.ANS"), written);
+  fs::remove_all(root);
 }
 
 test::PaneSetup KsummcfgPane(const fs::path& dir) {
@@ -226,11 +280,11 @@ TEST_F(WindowsE2eTest, TheTaskSchedulerTaskRunsAsWritten) {
     command.replace(at, from.size(), to);
   }
   const std::string run =
-      "KSUMMA_DRIVES=C=/x " + wine + " cmd /c " + Quote(command) + " </dev/null";
+      "KSUMMA_DRIVES=nonsense " + wine + " cmd /c " + Quote(command) + " </dev/null";
   CopyExampleBoard(board);
   EXPECT_EQ(test::Shell(run).exit_code, 0);
   EXPECT_TRUE(fs::exists(board / "BULLETIN.ASC"));
-  EXPECT_NE(ReadFile(board / "ksumma.log").find("KSUMMA_DRIVES is ignored"), std::string::npos)
+  EXPECT_NE(ReadFile(board / "ksumma.log").find("\"nonsense\" is not of the form C=/dir; ignored"), std::string::npos)
       << ReadFile(board / "ksumma.log");
   fs::remove(board / "CALLERS.LOG");
   fs::remove(board / "BULLETIN.ASC");

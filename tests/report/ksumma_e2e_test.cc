@@ -149,7 +149,7 @@ TEST_F(KsummaE2eTest, TheDocumentedTextsAreTheScansTexts) {
     if (line.empty()) inside = false;
     if (inside && line.starts_with("| `")) readme.push_back(line.substr(3, line.find('`', 3) - 3));
   }
-  std::ifstream man_file(std::string(KS_SOURCE_DIR) + "/man/ksumma.1");
+  std::ifstream man_file(std::string(KS_SOURCE_DIR) + "/man/ksumma.1.in");
   for (std::string line; std::getline(man_file, line);) {
     if (!line.starts_with("\\f(CW")) continue;
     line = line.substr(5, line.find("\\fP") - 5);

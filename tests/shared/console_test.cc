@@ -65,6 +65,28 @@ TEST_F(ConsoleTest, ClearFillsTheWindowWithTheBackground) {
   EXPECT_EQ(screen().At(17, 21).attr, 7);
 }
 
+// What a small terminal's view follows: the top row and the last row
+// written since the last clear, by writes and by the video service.
+TEST_F(ConsoleTest, TheRowsWrittenSinceTheLastClearAreKept) {
+  GotoXY(1, 22);
+  Write("prompt");
+  ClrScr();
+  EXPECT_EQ(screen().first_written_row, 0);
+  GotoXY(1, 3);
+  WriteLn("one");
+  Write("two");
+  EXPECT_EQ(screen().first_written_row, 3);
+  EXPECT_EQ(screen().written_row, 4);
+  GotoXY(5, 2);
+  Registers regs;
+  regs.ax = 0x0941;  // write 'A'
+  regs.bx = 0x0007;
+  regs.cx = 1;
+  VideoInt(regs);
+  EXPECT_EQ(screen().first_written_row, 2);
+  EXPECT_EQ(screen().written_row, 2);
+}
+
 TEST_F(ConsoleTest, ColourRules) {
   struct Case {
     int fg, bg;

@@ -114,6 +114,26 @@ TEST(ScreenViewTest, TheViewTopMovesOnlyAsFarAsItMustAndTheCursorWins) {
   }
 }
 
+// After a clear the view holds the new text from its top row, as the
+// closing screen on rows 1 and 2 after the save prompt on row 23 needs;
+// the row written last and the cursor still win.
+TEST(ScreenViewTest, TheViewHoldsTheTextWrittenSinceTheLastClearFromItsTopRow) {
+  const struct {
+    int top, first, written, cursor;
+    bool hidden;
+    int expected;
+  } cases[] = {
+      {5, 1, 2, 3, false, 1},  {5, 0, 2, 3, false, 2},  {1, 1, 25, 25, true, 7},
+      {1, 3, 25, 1, false, 1}, {7, 8, 22, 22, true, 7},
+  };
+  for (const auto& c : cases) {
+    Screen screen = ScreenAt(c.written, c.cursor, c.hidden);
+    screen.first_written_row = c.first;
+    EXPECT_EQ(ScreenView::ViewTop(screen, c.top, 19), c.expected)
+        << "top " << c.top << ", first " << c.first << ", written " << c.written;
+  }
+}
+
 TEST(ScreenViewTest, ANarrowHostHidesACursorPastItsWidth) {
   RecordingView view(20, 30);
   view.Update(ScreenAt(3, 3), true);

@@ -71,11 +71,9 @@ int BaseOf(std::string_view dos_name, const DosName& name, std::string* base) {
     return 0;
   }
   const std::string drive = std::string(1, name.drive) + ":";
-  std::optional<std::string> root = DriveRoot(name.drive);
-  if (!root) {
-    return Unresolved(dos_name, kPathNotFound,
-                      "drive " + drive + " is not mapped in KSUMMA_DRIVES");
-  }
+  std::string why;
+  std::optional<std::string> root = DriveRoot(name.drive, &why);
+  if (!root) return Unresolved(dos_name, kPathNotFound, why);
   if (!IsDirectory(*root)) {
     return Unresolved(dos_name, kPathNotFound,
                       "drive " + drive + " maps to " + *root + ", which is no directory");

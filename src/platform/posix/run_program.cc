@@ -86,11 +86,9 @@ void OpenClosedStandardFiles() {
   }
 }
 
-// KSUMMA_DRIVES entries that map no drive are named, and left out.
+// What of KSUMMA_DRIVES maps no drive is named, and left out.
 void SayWhyDrivesAreIgnored() {
-  for (const std::string& entry : UnreadableDriveEntries()) {
-    SayWhy("KSUMMA_DRIVES entry \"" + entry + "\" is not of the form C=/dir; ignored");
-  }
+  for (const std::string& note : DriveNotes()) SayWhy(note);
 }
 
 const char* BaseName(const char* path) {

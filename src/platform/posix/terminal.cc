@@ -4,6 +4,14 @@
 // quit and suspend characters and flow control are off while a program runs,
 // so that Ctrl+\, Ctrl+Z, Ctrl+S and Ctrl+Q arrive as keys. Keys are read as
 // bytes and decoded here, whatever keypad mode the terminal is in.
+//
+// xterm and mlterm send Alt and a key, by default, as the UTF-8 form of the
+// 8-bit meta character, which a typed character of the locale also sends
+// (Alt+N and "î" are both C3 AE). While a program runs the terminal is asked
+// to send Esc before the key instead (xterm's modes 1036, metaSendsEscape,
+// and 1039, altSendsEscape), after saving its own setting of both (XTSAVE),
+// which every way out and a stop from outside put back (XTRESTORE). A
+// terminal that knows none of this ignores all three.
 #include "terminal.h"
 
 #include <langinfo.h>
@@ -38,6 +46,8 @@ namespace {
 
 constexpr int kEscDelayMs = 25;  // how long an unfinished key waits for the rest of its bytes
 constexpr int kKeyPollMs = 50;  // how soon a pending break is noticed while waiting for a key
+constexpr char kSaveMetaAndSendEsc[] = "\x1b[?1036;1039s\x1b[?1036;1039h";
+constexpr char kRestoreMeta[] = "\x1b[?1036;1039r";
 
 // Without a UTF-8 locale: the line-drawing characters by their alternate
 // character set letter (double lines drawn single), then ASCII look-alikes.
@@ -59,6 +69,18 @@ constexpr AcsGlyph kAcsGlyphs[] = {
 };
 
 enum class Colours { kNone, k8, k16 };
+
+// Async-signal-safe: writes past curses, which may hold output of its own.
+void WriteToTerminal(const char* text) {
+  std::size_t left = std::strlen(text);
+  while (left > 0) {
+    const ssize_t n = write(STDOUT_FILENO, text, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
 
 class Terminal final : public ScreenView, public KeySource {
  public:
@@ -156,6 +178,7 @@ bool Terminal::Start(std::string* why_not) {
     return false;
   }
   set_term(term_);
+  WriteToTerminal(kSaveMetaAndSendEsc);
   cbreak();
   noecho();
   nonl();
@@ -178,6 +201,7 @@ void Terminal::Stop() {
   speaker_.Close();
   curs_set(1);
   endwin();
+  WriteToTerminal(kRestoreMeta);
   delscreen(term_);
   term_ = nullptr;
 }
@@ -366,27 +390,20 @@ struct SuspendState {
   bool armed = false;
   termios shell_modes{};
   termios program_modes{};
-  char leave[256] = {};  // attributes off, cursor on, keypad off, normal screen
-  char enter[256] = {};  // the program's screen again
+  char leave[256] = {};  // attributes off, cursor on, keypad off, normal screen, meta
+  char enter[256] = {};  // the program's screen and meta mode again
 };
 
 SuspendState suspend_state;
 
+void Append(char* sequence, std::size_t size, const char* text) {
+  std::strncat(sequence, text, size - std::strlen(sequence) - 1);
+}
+
 void AppendCapability(char* sequence, std::size_t size, const char* name) {
   const char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return;
-  std::strncat(sequence, value, size - std::strlen(sequence) - 1);
-}
-
-void WriteToTerminal(const char* text) {
-  std::size_t left = std::strlen(text);
-  while (left > 0) {
-    const ssize_t n = write(STDOUT_FILENO, text, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  Append(sequence, size, value);
 }
 
 }  // namespace
@@ -401,7 +418,9 @@ void ArmSuspend() {
   for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
     AppendCapability(s.leave, sizeof s.leave, name);
   }
+  Append(s.leave, sizeof s.leave, kRestoreMeta);
   AppendCapability(s.enter, sizeof s.enter, "smcup");
+  Append(s.enter, sizeof s.enter, kSaveMetaAndSendEsc);
   s.armed = true;
 }
 

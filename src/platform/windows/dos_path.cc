@@ -1,11 +1,15 @@
-// DOS names on Windows: drive letters, both separators and names of any case
-// are the system's own, so a name is its parts put together again with a
-// backslash, its code page 437 bytes as their characters.
+// DOS names on Windows: both separators and names of any case are the
+// system's own, so a name is its parts put together again with a
+// backslash, its code page 437 bytes as their characters. Drive letters
+// are the system's own too, unless KSUMMA_DRIVES maps them to folders.
 #include "dos_path.h"
 
 #include <windows.h>
 
+#include <optional>
+
 #include "dos_error.h"
+#include "drive_map.h"
 #include "file_failure.h"
 #include "win_text.h"
 
@@ -17,19 +21,41 @@ int Unresolved(std::string_view dos_name, int error, const std::string& why) {
   return error;
 }
 
-// The directory a name's last part is in: "" for the current one.
-std::string DirectoryOf(const DosName& name) {
-  std::string dir = name.drive != 0 ? std::string(1, name.drive) + ":" : "";
-  if (name.rooted) dir += '\\';
+// The directory a name's last part is in: "" for the current one. `root`
+// is the folder of its drive, or the drive itself ("C:").
+std::wstring DirectoryOf(const DosName& name, const std::wstring& root) {
+  std::wstring dir = root;
+  if (name.rooted && (root.empty() || root.back() != L'\\')) dir += L'\\';
   for (std::size_t i = 0; i + 1 < name.parts.size(); ++i) {
-    dir += name.parts[i] + (i + 2 < name.parts.size() ? "\\" : "");
+    dir += WideFromCp437(name.parts[i]) + (i + 2 < name.parts.size() ? L"\\" : L"");
   }
   return dir;
 }
 
-bool IsDirectory(const std::string& dos_dir) {
-  const DWORD attributes = GetFileAttributesW(WideFromCp437(dos_dir).c_str());
+bool IsDirectory(const std::wstring& dir) {
+  const DWORD attributes = GetFileAttributesW(dir.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The folder a drive stands for: the one KSUMMA_DRIVES maps it to, or the
+// system's own drive.
+int RootOf(std::string_view dos_name, const DosName& name, std::wstring* root) {
+  if (name.drive == 0) return 0;
+  if (!DrivesMapped()) {
+    *root = {static_cast<wchar_t>(name.drive), L':'};
+    return 0;
+  }
+  std::string why;
+  const std::optional<std::string> folder = DriveRoot(name.drive, &why);
+  if (!folder) return Unresolved(dos_name, kPathNotFound, why);
+  *root = WideFromUtf8(*folder);
+  if (!IsDirectory(*root)) {
+    return Unresolved(
+        dos_name, kPathNotFound,
+        "drive " + std::string(1, name.drive) + ": maps to " + *folder + ", which is no directory");
+  }
+  if (root->back() != L'\\' && root->back() != L'/') *root += L'\\';
+  return 0;
 }
 
 }  // namespace
@@ -38,16 +64,19 @@ int ResolveDosPath(std::string_view dos_name, std::string* host_path) {
   DosName name;
   std::string why;
   if (int error = SplitDosName(dos_name, &name, &why)) return Unresolved(dos_name, error, why);
-  const std::string dir = DirectoryOf(name);
+  std::wstring root;
+  if (int error = RootOf(dos_name, name, &root)) return error;
+  const std::wstring dir = DirectoryOf(name, root);
   if (!dir.empty() && !IsDirectory(dir)) {
-    return Unresolved(dos_name, kPathNotFound, "directory " + dir + " does not exist");
+    return Unresolved(dos_name, kPathNotFound,
+                      "directory " + Utf8FromWide(dir) + " does not exist");
   }
-  std::string path = dir;
+  std::wstring path = dir;
   if (!name.parts.empty()) {
-    if (!path.empty() && path.back() != '\\' && path.back() != ':') path += '\\';
-    path += name.parts.back();
+    if (!path.empty() && path.back() != L'\\' && path.back() != L':') path += L'\\';
+    path += WideFromCp437(name.parts.back());
   }
-  *host_path = Utf8FromWide(WideFromCp437(path.empty() ? "." : path));
+  *host_path = Utf8FromWide(path.empty() ? L"." : path);
   return 0;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "console.h"
+#include "drive_map.h"
 #include "program.h"
 #include "run_body.h"
 #include "screen_text.h"
@@ -90,9 +91,7 @@ int RunProgram(int argc, char** argv, ProgramBody body, UndrivableTerminal) {
   SetConsoleCtrlHandler(OnConsoleControl, TRUE);
   InitConsole();
   ClearRunError();
-  if (std::getenv("KSUMMA_DRIVES") != nullptr) {
-    SayWhy("KSUMMA_DRIVES is ignored: Windows has drive letters of its own");
-  }
+  for (const std::string& note : DriveNotes()) SayWhy(note);
   StartConsoleIfAny(program);
   const int code = RunBody(argc, argv, body);
   PrintScreen();

@@ -259,7 +259,11 @@ TEST_F(DosFilesPosixTest, DriveEntriesAreReadLeniently) {
   EXPECT_EQ(host, (dir_.path() / "c/A").string());
   ASSERT_EQ(ResolveDosPath("D:\\A", &host), 0);
   EXPECT_EQ(host, (dir_.path() / "d/A").string());
-  EXPECT_EQ(UnreadableDriveEntries(), (std::vector<std::string>{"junk", "CD=/x", "=/y"}));
+  EXPECT_EQ(DriveNotes(),
+            (std::vector<std::string>{
+                "KSUMMA_DRIVES entry \"junk\" is not of the form C=/dir; ignored",
+                "KSUMMA_DRIVES entry \"CD=/x\" is not of the form C=/dir; ignored",
+                "KSUMMA_DRIVES entry \"=/y\" is not of the form C=/dir; ignored"}));
   EXPECT_EQ(ResolveDosPath("E:\\A", &host), 3);
   EXPECT_EQ(DescribeFileFailure(), "E:\\A: drive E: is not mapped in KSUMMA_DRIVES");
 }

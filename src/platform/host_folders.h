@@ -1,0 +1,17 @@
+// What the drive map asks of the host: its folders, homes and files, and
+// the value of KSUMMA_DRIVES.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "emulator_config.h"
+
+namespace ks {
+
+HostFolders NativeFolders();
+
+// KSUMMA_DRIVES as UTF-8 (on POSIX hosts, its bytes), if it is set.
+std::optional<std::string> DrivesVariable();
+
+}  // namespace ks

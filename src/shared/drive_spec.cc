@@ -1,0 +1,105 @@
+#include "drive_spec.h"
+
+#include "emulator_lines.h"
+
+namespace ks {
+namespace {
+
+constexpr std::string_view kEmulators[] = {"dosbox", "dosemu"};
+
+// "dosbox" or "dosemu" when `entry` names an emulator's configuration.
+std::string_view EmulatorOf(std::string_view entry) {
+  for (std::string_view kind : kEmulators) {
+    if (entry.size() > kind.size() && entry[kind.size()] == ':' &&
+        Lower(std::string(entry.substr(0, kind.size()))) == kind) {
+      return kind;
+    }
+  }
+  return {};
+}
+
+std::string DriveName(char letter) { return std::string(1, letter) + ":"; }
+
+}  // namespace
+
+DriveSpec::DriveSpec(std::string_view spec, const HostFolders& host) {
+  bool first = true;
+  while (!spec.empty()) {
+    const std::size_t end = spec.find(';');
+    const std::string_view entry = Trim(spec.substr(0, end));
+    spec = end == std::string_view::npos ? std::string_view() : spec.substr(end + 1);
+    if (entry.empty()) continue;
+    Entry(entry, first, host);
+    first = false;
+  }
+}
+
+void DriveSpec::Entry(std::string_view entry, bool first, const HostFolders& host) {
+  const std::string_view kind = EmulatorOf(entry);
+  if (!kind.empty()) {
+    const std::string where = std::string(Trim(entry.substr(kind.size() + 1)));
+    if (first) return Emulator(kind, where, host);
+    notes_.push_back("KSUMMA_DRIVES entry \"" + std::string(entry) +
+                     "\" is not first, where an emulator's configuration goes; ignored");
+    return;
+  }
+  const std::size_t equals = entry.find('=');
+  const char letter = equals == std::string_view::npos
+                          ? 0
+                          : DriveLetterOf(std::string(Trim(entry.substr(0, equals))));
+  if (letter == 0) {
+    notes_.push_back("KSUMMA_DRIVES entry \"" + std::string(entry) +
+                     "\" is not of the form C=/dir; ignored");
+    return;
+  }
+  const std::string dir(Trim(entry.substr(equals + 1)));
+  letters_.emplace(letter, ExpandHome(dir, host).value_or(dir));
+}
+
+void DriveSpec::Emulator(std::string_view kind, const std::string& where, const HostFolders& host) {
+  const std::string path = ExpandHome(where, host).value_or(where);
+  const std::string what = kind == "dosbox" ? "the DOSBox configuration " : "the dosemu2 folder ";
+  std::optional<std::string> text;
+  std::string reason;
+  if (path.empty()) {
+    emulator_failure_ = "KSUMMA_DRIVES entry \"" + std::string(kind) + ":\" names no " +
+                        (kind == "dosbox" ? "file" : "folder");
+  } else if (kind == "dosemu" && !host.is_directory(path)) {
+    emulator_failure_ = what + path + " is no folder";
+  } else if (kind == "dosbox" && !(text = host.read_file(path, &reason))) {
+    emulator_failure_ =
+        what + path + (reason.empty() ? " does not exist" : " cannot be read: " + reason);
+  }
+  if (!emulator_failure_.empty()) {
+    notes_.push_back(emulator_failure_);
+    return;
+  }
+  emulator_ = kind == "dosbox" ? ReadDosboxConfig({path, std::move(*text)}, host)
+                               : ReadDosemuConfig(path, host);
+  for (const std::string& skipped : emulator_->skipped) notes_.push_back(skipped);
+}
+
+std::optional<std::string> DriveSpec::Root(char letter, std::string* why) const {
+  letter = DriveLetterOf(std::string(1, letter));
+  if (const auto entry = letters_.find(letter); entry != letters_.end()) {
+    if (!entry->second.empty()) return entry->second;
+    *why = "drive " + DriveName(letter) + " is not mapped in KSUMMA_DRIVES";
+    return std::nullopt;
+  }
+  if (!emulator_) {
+    *why = "drive " + DriveName(letter) + " is not mapped in KSUMMA_DRIVES" +
+           (emulator_failure_.empty() ? "" : " (" + emulator_failure_ + ")");
+    return std::nullopt;
+  }
+  const auto drive = emulator_->drives.find(letter);
+  if (drive == emulator_->drives.end()) {
+    *why = "drive " + DriveName(letter) + " is not mapped: " + emulator_->unmapped_why;
+    return std::nullopt;
+  }
+  if (!drive->second.folder.empty()) return drive->second.folder;
+  *why = "drive " + DriveName(letter) + " is " + drive->second.instead + " (" +
+         drive->second.origin + "), no host folder";
+  return std::nullopt;
+}
+
+}  // namespace ks
