@@ -284,7 +284,8 @@ TEST_F(WindowsE2eTest, TheTaskSchedulerTaskRunsAsWritten) {
   CopyExampleBoard(board);
   EXPECT_EQ(test::Shell(run).exit_code, 0);
   EXPECT_TRUE(fs::exists(board / "BULLETIN.ASC"));
-  EXPECT_NE(ReadFile(board / "ksumma.log").find("\"nonsense\" is not of the form C=/dir; ignored"), std::string::npos)
+  EXPECT_NE(ReadFile(board / "ksumma.log").find("\"nonsense\" is not of the form C=/dir; ignored"),
+            std::string::npos)
       << ReadFile(board / "ksumma.log");
   fs::remove(board / "CALLERS.LOG");
   fs::remove(board / "BULLETIN.ASC");
