@@ -59,6 +59,28 @@ test-windows: windows deps
 	$(WINE_UP)
 	cd $(BUILD) && $(CTEST) --timeout 120 -L windows
 
+# The Debian packages for amd64 and arm64 and the Windows zip, built with
+# CPack from Release builds of the two programs in build-package/, and left
+# in packages/.
+PACKAGES = packages
+PACKAGE_CONFIGURE = -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKSUMMA_WERROR=ON
+# $(call build_package,folder,CMake flags)
+build_package = cmake -S . -B build-package/$(1) $(PACKAGE_CONFIGURE) $(2) && \
+  cmake --build build-package/$(1) -j $(JOBS) && \
+  cd build-package/$(1) && cpack -D CPACK_OUTPUT_FILE_PREFIX=$(abspath $(PACKAGES))
+# Debian's hardening flags for architecture $(1), as its own packages get them.
+DPKG_BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_HOST_ARCH=$(1) dpkg-buildflags --get
+debian_flags = -DCMAKE_CXX_FLAGS="$$($(DPKG_BUILDFLAGS) CXXFLAGS) $$($(DPKG_BUILDFLAGS) CPPFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$$($(DPKG_BUILDFLAGS) LDFLAGS)"
+.PHONY: package
+package:
+	./scripts/install-deps aarch64 windows package
+	rm -rf $(PACKAGES)
+	$(call build_package,amd64,$(call debian_flags,amd64))
+	$(call build_package,arm64,-DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake $(call debian_flags,arm64))
+	$(call build_package,windows,-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake)
+	ls -l $(PACKAGES)
+
 # Only the two programs, then the example board in $(BUILD)/demo.
 demo: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)

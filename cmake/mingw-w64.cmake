@@ -1,6 +1,6 @@
-# Cross build for 64-bit Windows with mingw-w64 (POSIX threads), static, so
-# ksumma.exe and ksummcfg.exe need no DLLs beside them. The built tests, and
-# the programs they start, run under Wine, quietly.
+# Cross build for 64-bit Windows with mingw-w64 (POSIX threads); the
+# project links its programs statically itself. The built tests, and the
+# programs they start, run under Wine, quietly.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
@@ -10,6 +10,5 @@ set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(KSUMMA_WINE /usr/lib/wine/wine64 CACHE FILEPATH "The 64-bit Wine loader")
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env WINEDEBUG=-all ${KSUMMA_WINE})

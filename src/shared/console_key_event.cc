@@ -6,7 +6,7 @@ namespace ks {
 namespace {
 
 constexpr int kScanF1 = 59, kScanF10 = 68, kScanF11 = 87, kScanF12 = 88;
-constexpr int kScanHome = 71, kScanDelete = 83;
+constexpr int kScanEscape = 1, kScanHome = 71, kScanDelete = 83;
 
 enum class Shift { kNone, kShift, kCtrl, kAlt };
 
@@ -78,6 +78,8 @@ std::vector<int> DosKeysOf(const ConsoleKeyEvent& event) {
   if (shift == Shift::kAlt && AltKeyScan(scan) > 0) return Extended(AltKeyScan(scan));
   if (event.ch == '\t' && shift == Shift::kShift) return Extended(15);
   if (event.ch != 0) return CharacterKey(event.ch);
+  // Some consoles (Wine's among them) give Esc no character.
+  if (event.virtual_key == kVirtualKeyEscape || scan == kScanEscape) return {27};
   if (event.virtual_key == '2' && shift == Shift::kCtrl) return Extended(3);  // Ctrl+@
   if (const int f = FunctionKeyScan(scan, shift); f > 0) return Extended(f);
   return Extended(CursorKeyScan(scan, shift));

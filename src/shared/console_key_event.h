@@ -23,6 +23,7 @@ inline constexpr std::uint32_t kRightCtrlPressed = 0x0004;
 inline constexpr std::uint32_t kLeftCtrlPressed = 0x0008;
 inline constexpr std::uint32_t kShiftPressed = 0x0010;
 inline constexpr std::uint16_t kVirtualKeyAlt = 0x12;
+inline constexpr std::uint16_t kVirtualKeyEscape = 0x1B;
 
 // The DOS keys of one event: none (a key released, a shift key alone, a
 // character code page 437 lacks), a byte, or 0 then the extended scan code.

@@ -1,4 +1,5 @@
-// The credit lines of both programs: the screens' and the bulletins'.
+// The credit lines of both programs: the screens' and the bulletins'. Their
+// words name no platform, so every build shows and writes the same bytes.
 #pragma once
 
 #include <algorithm>
@@ -11,7 +12,7 @@ namespace ks {
 // under and over the title), after a missing log, and on row 2 of the
 // configuration utility's closing screen.
 inline constexpr std::string_view kPortCredit =
-    "Linux Port 2026 * Made for TriBBS SysOps Everywhere";
+    "C++20 Port 2026 * Made for TriBBS SysOps Everywhere";
 
 // The report generator's title line, centred in 80 columns.
 inline constexpr std::string_view kReportTitle =
@@ -33,11 +34,11 @@ constexpr std::size_t VisibleColumns(std::string_view text) {
 
 // The credit line inside the closing box of both bulletins: 74 columns.
 inline constexpr std::string_view kBulletinCredit =
-    "       KSUMMA v1.00 * TriBBS Statistics by Vardel * Linux port 2026       ";
+    "       KSUMMA v1.00 * TriBBS Statistics by Vardel * C++20 port 2026       ";
 // The same words for the ANSI bulletin, in white and yellow on the box's blue.
 // Every code keeps the background and the bold that the box frame relies on.
 inline constexpr std::string_view kAnsiBulletinCredit =
-    "       \x1b[1;37mKSUMMA v1.00 * \x1b[33mTriBBS Statistics by Vardel\x1b[37m * Linux port "
+    "       \x1b[1;37mKSUMMA v1.00 * \x1b[33mTriBBS Statistics by Vardel\x1b[37m * C++20 port "
     "2026       ";
 
 inline constexpr std::size_t kBulletinCreditColumns = 74;
@@ -47,7 +48,7 @@ static_assert(VisibleColumns(kAnsiBulletinCredit) == kBulletinCreditColumns);
 // The configuration utility's frame credit: typed into its light-grey bar
 // one write at a time, a blank going out together with the character
 // before it.
-inline constexpr std::string_view kFrameCredit = "Linux Port * Welcome, TriBBS SysOps!!!";
+inline constexpr std::string_view kFrameCredit = "C++20 Port * Welcome, TriBBS SysOps!!!";
 
 // The bar is 38 cells wide, and its animation takes 33 writes: five blanks,
 // none first and no two together.

@@ -230,6 +230,34 @@ TEST_F(WindowsE2eTest, OnASmallConsoleTheSavePromptComesIntoView) {
             test::RecordImage({test::kNewIdText, "Small", "", "", "", ""}));
 }
 
+// Wine's console gives Esc no character: it still leaves a field without
+// storing what was typed there, and in the menu it quits, asking to save.
+TEST_F(WindowsE2eTest, EscInKsummcfgExeLeavesTheFieldAndTheMenu) {
+  if (!test::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  test::TmuxSession pane(KsummcfgPane(dir_.path()));
+  ASSERT_TRUE(WaitForMenu(pane)) << pane.Capture();
+  pane.Keys("Down Enter");
+  ASSERT_TRUE(pane.WaitFor("Enter New SysOp Name:")) << pane.Capture();
+  pane.Type("Kept");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor(kMenuTop)) << pane.Capture();
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("Enter New SysOp Name:")) << pane.Capture();
+  pane.Type("Dropped");
+  ASSERT_TRUE(pane.WaitFor("Dropped")) << pane.Capture();
+  pane.Keys("Escape");
+  EXPECT_TRUE(pane.WaitFor([](const std::string& screen) {
+    return screen.find(kMenuTop) != std::string::npos &&
+           screen.find("Enter New SysOp Name:") == std::string::npos;
+  })) << pane.Capture();
+  pane.Keys("Escape");
+  ASSERT_TRUE(pane.WaitFor("Changes Made * Save Them? (Y/N) :")) << pane.Capture();
+  pane.Type("y");
+  EXPECT_EQ(pane.WaitForExit(kWinePatience), 0) << pane.Capture();
+  EXPECT_EQ(ReadFile(dir_.path() / "KSUMMA.CFG"),
+            test::RecordImage({test::kNewIdText, "Kept", "", "", "", ""}));
+}
+
 // Ctrl+C reaches the console's control handler, which the program notices
 // as Ctrl+Break: "^C", exit 255, nothing saved.
 TEST_F(WindowsE2eTest, CtrlCInKsummcfgExeEndsWithoutSaving) {

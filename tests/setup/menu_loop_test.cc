@@ -177,7 +177,7 @@ TEST_F(MenuLoopTest, QuittingSavingAndLeaving) {
     EXPECT_EQ(host.waits().back(), kClosingMs);
     EXPECT_EQ(test::ScreenDump(),
               "Thanks for Using KSUMMA' Configuration Utility!\n"
-              "Linux Port 2026 * Made for TriBBS SysOps Everywhere");
+              "C++20 Port 2026 * Made for TriBBS SysOps Everywhere");
     EXPECT_EQ(CurrentScreen().At(1, 1).attr, 0x07);
     EXPECT_EQ(CurrentScreen().At(2, 1).attr, 0x0F);
     EXPECT_FALSE(CurrentScreen().CursorHidden());

@@ -66,8 +66,8 @@ ANSI_CREDIT_BOTTOM = checked("  ␛[1m└" + runs(
 
 # The implementer's credit line (74 columns), as the program writes it.
 ANSI_CREDIT = ("       ␛[1;37mKSUMMA v1.00 * ␛[33mTriBBS Statistics by Vardel"
-               "␛[37m * Linux port 2026       ")
-PLAIN_CREDIT = "       KSUMMA v1.00 * TriBBS Statistics by Vardel * Linux port 2026       "
+               "␛[37m * C++20 port 2026       ")
+PLAIN_CREDIT = "       KSUMMA v1.00 * TriBBS Statistics by Vardel * C++20 port 2026       "
 assert columns(ANSI_CREDIT) == 74 and len(PLAIN_CREDIT) == 74
 
 ANSI_SPEED_ROWS = [  # label, columns, counter, line end

@@ -1,0 +1,97 @@
+# What `cmake --install` and the packages hold beside the two programs, and
+# CPack's settings: a Debian package on Linux (amd64, arm64 from the cross
+# build), a zip of one folder on Windows. The version is the project's.
+
+set(KSUMMA_MAINTAINER "ksumma maintainers <maintainers@users.noreply.c-seed-636c40ff.example>")
+set(ks_pages ksumma ksummcfg)
+set(ks_out ${CMAKE_BINARY_DIR}/packaging)
+
+# The manual pages with the version put in. (configure_file would also take
+# the bulletins' @CLS@ and @PAUSE@ for variables.)
+foreach(page IN LISTS ks_pages)
+  set(in ${CMAKE_SOURCE_DIR}/man/${page}.1.in)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${in})
+  file(READ ${in} text)
+  string(REPLACE "@PROJECT_VERSION@" "${PROJECT_VERSION}" text "${text}")
+  set(old "")
+  if(EXISTS ${ks_out}/${page}.1)
+    file(READ ${ks_out}/${page}.1 old)
+  endif()
+  if(NOT old STREQUAL text)
+    file(WRITE ${ks_out}/${page}.1 "${text}")
+  endif()
+endforeach()
+
+if(WIN32)
+  # One folder: the programs, README.txt and the manual pages as plain
+  # text, all with CR LF line ends. Without groff the programs still build,
+  # but the zip is not made.
+  configure_file(packaging/windows/README.txt.in ${ks_out}/README.txt @ONLY NEWLINE_STYLE CRLF)
+  set(ks_texts ${ks_out}/README.txt)
+  find_program(KSUMMA_GROFF groff)
+  if(KSUMMA_GROFF)
+    foreach(page IN LISTS ks_pages)
+      add_custom_command(OUTPUT ${ks_out}/${page}.txt
+        COMMAND ${KSUMMA_GROFF} -man -Tascii -P-c -P-b -P-o -P-u ${ks_out}/${page}.1
+          | sed "s/$/\\r/" > ${ks_out}/${page}.txt
+        DEPENDS ${ks_out}/${page}.1 VERBATIM)
+      list(APPEND ks_texts ${ks_out}/${page}.txt)
+    endforeach()
+    add_custom_target(ks_texts ALL DEPENDS ${ks_texts})
+  else()
+    install(CODE "message(FATAL_ERROR \"groff is needed for the manual pages as text\")")
+  endif()
+  install(FILES ${ks_texts} DESTINATION .)
+else()
+  # Compressed as Debian's own packages have them: gzip -9n.
+  configure_file(packaging/changelog.in ${ks_out}/changelog @ONLY)
+  set(ks_gzipped "")
+  foreach(file IN ITEMS ${ks_pages} changelog)
+    set(plain ${ks_out}/${file})
+    if(NOT file STREQUAL changelog)
+      set(plain ${plain}.1)
+    endif()
+    add_custom_command(OUTPUT ${plain}.gz COMMAND gzip -9n -c ${plain} > ${plain}.gz
+      DEPENDS ${plain} VERBATIM)
+    list(APPEND ks_gzipped ${plain}.gz)
+  endforeach()
+  add_custom_target(ks_gzipped ALL DEPENDS ${ks_gzipped})
+  install(FILES ${ks_out}/ksumma.1.gz ${ks_out}/ksummcfg.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES README.md packaging/copyright ${ks_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
+    PATTERN "*.py" EXCLUDE PATTERN ".gitattributes" EXCLUDE)
+endif()
+
+set(CPACK_PACKAGE_NAME ksumma)
+set(CPACK_PACKAGE_CONTACT ${KSUMMA_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "statistics bulletins from a TriBBS caller log, and their set-up")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_SOURCE_GENERATOR "")
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME ksumma-${PROJECT_VERSION}-windows-x64)
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  # A cross build names its target, not the machine that builds it.
+  if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL aarch64)
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+  elseif(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL x86_64)
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
+  endif()
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "\
+ksumma reads the caller log of a TriBBS bulletin-board system (which may run
+in DOSBox or DOSEMU beside it), counts calls by connection speed and eleven
+kinds of caller activity, shows the figures on an 80 x 25 text screen and
+writes two bulletins for the board's callers, one with ANSI colours and one
+in plain code page 437 text.
+
+ksummcfg is the full-screen editor of KSUMMA.CFG, the configuration record
+both programs share with the DOS tools they replace.")
+endif()
+include(CPack)
