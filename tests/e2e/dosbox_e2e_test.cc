@@ -47,7 +47,7 @@ TEST(DosboxE2eTest, KsummaFindsTheBoardThroughDosboxsConfiguration) {
   EXPECT_NE(ReadFile(c / "TRIBBS" / "STATS.ASC").find(calls), std::string::npos);
 
   test::WriteFile(dir.path() / "type.conf",
-                  test::DosboxConfig("\"" + c.string() + "\"",
+                  test::DosboxConfig(std::string(1, '"') + c.string() + '"',
                                      "type C:\\TRIBBS\\STATS.ANS > C:\\TYPED.ANS\r\n"
                                      "type C:\\TRIBBS\\STATS.ASC > C:\\TYPED.ASC\r\n"));
   ASSERT_EQ(test::RunDosbox(dir.path() / "type.conf"), 0) << ReadFile(dir.path() / "dosbox.log");
