@@ -3,7 +3,7 @@
 # build), a zip of one folder on Windows. The version is the project's.
 
 set(KSUMMA_MAINTAINER "ksumma maintainers <maintainers@users.noreply.c-seed-636c40ff.example>")
-set(ks_pages ksumma ksummcfg)
+set(ks_pages ksumma ksummcfg ksview)
 set(ks_out ${CMAKE_BINARY_DIR}/packaging)
 
 # The manual pages with the version put in. (configure_file would also take
@@ -56,7 +56,8 @@ else()
     list(APPEND ks_gzipped ${plain}.gz)
   endforeach()
   add_custom_target(ks_gzipped ALL DEPENDS ${ks_gzipped})
-  install(FILES ${ks_out}/ksumma.1.gz ${ks_out}/ksummcfg.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${ks_out}/ksumma.1.gz ${ks_out}/ksummcfg.1.gz ${ks_out}/ksview.1.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES README.md packaging/copyright ${ks_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
     PATTERN "*.py" EXCLUDE PATTERN ".gitattributes" EXCLUDE)
@@ -92,6 +93,9 @@ writes two bulletins for the board's callers, one with ANSI colours and one
 in plain code page 437 text.
 
 ksummcfg is the full-screen editor of KSUMMA.CFG, the configuration record
-both programs share with the DOS tools they replace.")
+both programs share with the DOS tools they replace.
+
+ksview shows a bulletin as a caller's 80 x 25 ANSI terminal does: on a
+terminal with the BBS's pause prompt, as text for a pipe, or as a web page.")
 endif()
 include(CPack)

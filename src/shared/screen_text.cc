@@ -49,13 +49,31 @@ std::string Sgr(std::uint8_t attr) {
   return sgr + "m";
 }
 
+// The first `width` cells of a row, with a reset after them in colour.
+void AppendRow(std::string& out, const Screen& screen, int row, int width, bool colour, bool utf8) {
+  for (int col = 1; col <= width; ++col) {
+    const Cell& cell = screen.At(col, row);
+    if (colour && (col == 1 || cell.attr != screen.At(col - 1, row).attr)) out += Sgr(cell.attr);
+    if (utf8) {
+      AppendUtf8(out, Cp437ToUnicode(cell.ch));
+    } else {
+      out += Cp437ToAscii(cell.ch);
+    }
+  }
+  if (colour && width > 0) out += "\x1b[0m";
+}
+
 }  // namespace
 
-std::string RowGlyphs(const Screen& screen, int row) {
+std::string Utf8Glyph(std::uint8_t byte) {
   std::string out;
-  for (int col = 1; col <= kScreenCols; ++col) {
-    AppendUtf8(out, Cp437ToUnicode(screen.At(col, row).ch));
-  }
+  AppendUtf8(out, Cp437ToUnicode(byte));
+  return out;
+}
+
+std::string RowGlyphs(const Screen& screen, int row, bool colour) {
+  std::string out;
+  AppendRow(out, screen, row, kScreenCols, colour, true);
   return out;
 }
 
@@ -64,17 +82,7 @@ std::string ScreenText(const Screen& screen, bool colour, bool utf8) {
   while (last_row > 0 && ShownWidth(screen, last_row, colour) == 0) --last_row;
   std::string out;
   for (int row = 1; row <= last_row; ++row) {
-    const int width = ShownWidth(screen, row, colour);
-    for (int col = 1; col <= width; ++col) {
-      const Cell& cell = screen.At(col, row);
-      if (colour && (col == 1 || cell.attr != screen.At(col - 1, row).attr)) out += Sgr(cell.attr);
-      if (utf8) {
-        AppendUtf8(out, Cp437ToUnicode(cell.ch));
-      } else {
-        out += Cp437ToAscii(cell.ch);
-      }
-    }
-    if (colour && width > 0) out += "\x1b[0m";
+    AppendRow(out, screen, row, ShownWidth(screen, row, colour), colour, utf8);
     out += '\n';
   }
   return out;

@@ -170,9 +170,12 @@ TEST_F(KsummaE2eTest, TheDemoRunsTheExampleBoard) {
   Result run = Shell("TMPDIR=" + Quote(scratch.string()) + " " + demo + " </dev/null 2>&1");
   EXPECT_EQ(run.exit_code, 0) << run.out;
   for (const char* text : {"ksumma ended with exit code 0", "The Lighthouse BBS", "Dale Harmon",
-                           "KSUMMA!! v1.00", "\u250C", "@PAUSE@"}) {
+                           "KSUMMA!! v1.00", "\u250C", "\u2518"}) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
   }
+  // ksview showed the bulletin as a caller sees it: its macros acted on.
+  EXPECT_EQ(run.out.find("@CLS@"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("@PAUSE@"), std::string::npos) << run.out;
   EXPECT_TRUE(fs::is_empty(scratch));
 
   const fs::path kept = dir_.path() / "demo";

@@ -1,0 +1,3 @@
+#include "ksview_main.h"
+
+int main(int argc, char** argv) { return ks::KsviewMain(argc, argv); }

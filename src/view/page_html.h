@@ -1,0 +1,17 @@
+// Pages of a bulletin as one self-contained HTML page for a board's web
+// site: a <pre> of 80 x 25 cells per page, the glyphs as Unicode, the 16 PC
+// colours and blink as CSS in the page itself, no script and no other file.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console.h"
+
+namespace ks {
+
+// `title` is the page's title, as UTF-8 (or ASCII) text.
+std::string PagesHtml(const std::vector<Screen>& pages, std::string_view title);
+
+}  // namespace ks

@@ -1,0 +1,128 @@
+#include "bulletin_view.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bulletin_macros.h"
+#include "ci_tool.h"
+#include "example_bulletin.h"
+#include "page_html.h"
+#include "screen_text.h"
+#include "temp_dir.h"
+#include "test_host.h"
+#ifndef _WIN32
+#include "tmux_session.h"  // Shell
+#endif
+
+namespace ks {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = BulletinPiece::Kind;
+
+// The pieces as text: "T(...)" for text, "C" and "P" for the macros.
+std::string PiecesOf(std::string_view bytes) {
+  std::string out;
+  for (const BulletinPiece& piece : SplitBulletin(bytes)) {
+    if (piece.kind == Kind::kText) out += "T(" + std::string(piece.text) + ")";
+    if (piece.kind == Kind::kClear) out += "C";
+    if (piece.kind == Kind::kPause) out += "P";
+  }
+  return out;
+}
+
+TEST(BulletinMacrosTest, SplitsAtTheMacrosWithTheirLineEnds) {
+  const struct {
+    std::string bytes, pieces;
+  } kCases[] = {
+      {"@CLS@\r\nart\r\n@PAUSE@", "CT(art\r\n)P"},
+      {"a@CLS@b@PAUSE@\rc@PAUSE@\n\nd", "T(a)CT(b)PT(c)PT(\nd)"},
+      {"@CLS@@CLS@\r\n\r\n", "CCT(\r\n)"},
+      {"@cls@ @CLS @PAUSE mail@example.com @@CLS@@",
+       "T(@cls@ @CLS @PAUSE mail@example.com @)CT(@)"},
+      {"", ""},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(PiecesOf(c.bytes), c.pieces) << c.bytes;
+}
+
+TEST(BulletinViewTest, APageEndsAtEachPauseAndAtTheEnd) {
+  test::TestHost host;
+  const struct {
+    std::string bytes;
+    std::vector<std::string> first_rows;  // row 1 of each page
+  } kCases[] = {
+      {"@CLS@\r\none\r\n@PAUSE@", {"one"}},
+      {"one@PAUSE@two", {"one", "onetwo"}},
+      {"one\r\n@PAUSE@@CLS@two\r\n@PAUSE@", {"one", "two"}},
+      {"no macros", {"no macros"}},
+      {"", {""}},
+  };
+  for (const auto& c : kCases) {
+    const std::vector<Screen> pages = BulletinPages(c.bytes);
+    ASSERT_EQ(pages.size(), c.first_rows.size()) << c.bytes;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      std::string row = RowGlyphs(pages[i], 1);
+      row.erase(row.find_last_not_of(' ') + 1);
+      EXPECT_EQ(row, c.first_rows[i]) << c.bytes << " page " << i + 1;
+    }
+  }
+}
+
+TEST(BulletinViewTest, ExampleBoardAsTextEqualsItsGoldenFile) {
+  const std::string bulletin = test::ExampleBulletin();
+  test::TestHost host;
+  const std::vector<Screen> pages = BulletinPages(bulletin);
+  const std::string text = PagesText(pages, true);
+  EXPECT_EQ(text, test::ExampleGolden());
+  // Glyphs only: the same rows without their colours.
+  std::string plain;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\x1b') {
+      at = text.find('m', at);
+    } else {
+      plain += text[at];
+    }
+  }
+  EXPECT_EQ(PagesText(pages, false), plain);
+}
+
+TEST(BulletinViewTest, PagesTextHasRowsOfEightyCellsAndFormFeedsBetweenPages) {
+  test::TestHost host;
+  const std::string text = PagesText(BulletinPages("\x1b[44mone@PAUSE@two"), true);
+  const std::string grey = "\x1b[0;37;40m";
+  const std::string first = "\x1b[0;37;44mone" + grey + std::string(77, ' ') + "\x1b[0m\n";
+  const std::string second = "\x1b[0;37;44monetwo" + grey + std::string(74, ' ') + "\x1b[0m\n";
+  const std::string grey_row = grey + std::string(80, ' ') + "\x1b[0m\n";
+  std::string expected = first;
+  for (int row = 2; row <= kScreenRows; ++row) expected += grey_row;
+  expected += "\f\n" + second;
+  for (int row = 2; row <= kScreenRows; ++row) expected += grey_row;
+  EXPECT_EQ(text, expected);
+  EXPECT_EQ(PagesText({}, true), "");
+}
+
+#ifndef _WIN32
+TEST(PageHtmlTest, ExampleBoardPagePassesTidy) {
+  KS_NEED_TOOL(test::Installed("tidy"), "tidy");
+  const std::string bulletin = test::ExampleBulletin();
+  test::TestHost host;
+  const std::string html = PagesHtml(BulletinPages(bulletin + "\x1b[5;1;31mblink<&>"), "A & B");
+  EXPECT_EQ(html.find("<script"), std::string::npos);
+  EXPECT_EQ(html.find("http"), std::string::npos);
+  EXPECT_NE(html.find("<title>A &amp; B</title>"), std::string::npos);
+  EXPECT_NE(html.find("<span class=\"f12 b0 k\">blink&lt;&amp;&gt;"), std::string::npos);
+  EXPECT_NE(html.find("\xe2\x94\x8c"), std::string::npos);  // the box corner as Unicode
+  test::ScopedTempDir dir;
+  test::WriteFile(dir.path() / "page.html", html);
+  const test::ShellRun tidy =
+      test::Shell("tidy -q -e " + test::Quote((dir.path() / "page.html").string()) + " 2>&1");
+  EXPECT_EQ(tidy.exit_code, 0) << tidy.out;
+  EXPECT_EQ(tidy.out, "");
+}
+#endif
+
+}  // namespace
+}  // namespace ks
