@@ -9,11 +9,19 @@
 
 namespace ks {
 
-bool FileExists(const Str255& name) {
+bool OpenIfPresent(DosFile& file, const Str255& name, LinkAtName link, CallSite site) {
+  if (name.empty()) return false;
+  const int error = file.OpenReadWrite(name.view(), link);
+  if (error == kFileNotFound || error == kPathNotFound || error == kAccessDenied) return false;
+  CheckIo(error, site);
+  return true;
+}
+
+bool FileExists(const Str255& name, CallSite site) {
   DosFile file;
-  const int open_error = file.OpenReadWrite(name.view());
-  const int close_error = open_error == 0 ? file.Close() : 0;
-  return open_error == 0 && close_error == 0 && !name.empty();
+  if (!OpenIfPresent(file, name, LinkAtName::kFollowRootsOwn, site)) return false;
+  CheckIo(file.Close(), site);
+  return true;
 }
 
 void NoteRefusal(std::string_view dos_name, std::string_view reason) {
@@ -41,14 +49,18 @@ int DosFile::Start(const ResolvedName& name) {
   return name.error;
 }
 
-int DosFile::Open(std::string_view dos_name, bool for_writing) {
+int DosFile::Open(std::string_view dos_name, bool for_writing, LinkAtName link) {
   if (int error = Start(Resolve(dos_name))) return error;
-  return HostOpen(for_writing);
+  return HostOpen(for_writing, link);
 }
 
-int DosFile::OpenRead(std::string_view dos_name) { return Open(dos_name, false); }
+int DosFile::OpenRead(std::string_view dos_name) {
+  return Open(dos_name, false, LinkAtName::kFollowRootsOwn);
+}
 
-int DosFile::OpenReadWrite(std::string_view dos_name) { return Open(dos_name, true); }
+int DosFile::OpenReadWrite(std::string_view dos_name, LinkAtName link) {
+  return Open(dos_name, true, link);
+}
 
 int DosFile::Create(std::string_view dos_name) { return Create(Resolve(dos_name)); }
 

@@ -60,13 +60,10 @@ namespace {
   Halt(0);
 }
 
-// Opens KSUMMA.CFG as a file of bytes, takes its size and closes it.
-std::uint64_t ConfigSize() {
-  DosFile file;
+// The size of the open KSUMMA.CFG in bytes.
+std::uint64_t ConfigSize(DosFile& config) {
   std::uint64_t size = 0;
-  CheckIo(file.OpenReadWrite(kConfigFileName));
-  CheckIo(file.Size(&size));
-  CheckIo(file.Close());
+  CheckIo(config.Size(&size));
   return size;
 }
 
@@ -83,11 +80,20 @@ CallStats ScanLog(const LoadedConfig& config) {
 void KsummaMain(int argc, char** /*argv*/) {
   // Before any look at KSUMMA.CFG, so that the usage screen needs none.
   if (argc > 1) ShowUsage();
-  if (!FileExists(kConfigFileName)) RefuseMissingConfig();
-  RefuseUntrustedConfig();
-  if (const std::uint64_t size = ConfigSize(); size != kConfigRecordSize) RefuseConfigSize(size);
+  // KSUMMA.CFG is opened once; its trust, size and record all come from
+  // that one open, so no other file can take its place between them.
+  RefuseUnsafePath(kConfigFileName, PathUse::kRecord);
+  DosFile config_file;
+  if (!OpenIfPresent(config_file, kConfigFileName, LinkAtName::kRefuse)) RefuseMissingConfig();
+  RefuseUntrustedConfig(config_file);
+  if (const std::uint64_t size = ConfigSize(config_file); size != kConfigRecordSize) {
+    RefuseConfigSize(size);
+  }
   ClrScr();
-  const LoadedConfig config = LoadConfig();
+  const LoadedConfig config = LoadConfig(config_file);
+  RefuseUnsafePath(config.LogPath, PathUse::kRead);
+  RefuseUnsafePath(config.AnsiFile, PathUse::kReplace);
+  RefuseUnsafePath(config.AsciiFile, PathUse::kReplace);
   CursorOff();
   if (FileExists(config.LogPath)) {
     const CallStats stats = ScanLog(config);

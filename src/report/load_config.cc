@@ -1,5 +1,6 @@
 #include "load_config.h"
 
+#include <optional>
 #include <string>
 
 #include "config_file.h"
@@ -48,8 +49,8 @@ void SayWhyConfigIsRefused(std::string_view reason) {
   SayWhy("configuration refused: " + DescribeFileFailure());
 }
 
-void RefuseUntrustedConfig() {
-  const std::string fault = UntrustedConfigFault(kConfigFileName);
+void RefuseUntrustedConfig(const DosFile& config) {
+  const std::string fault = config.RootTrustFault();
   if (fault.empty()) return;
   SayWhyConfigIsRefused(fault + "; run as root, it must be root's and writable by no one else");
   ClrScr();
@@ -62,11 +63,31 @@ void RefuseUntrustedConfig() {
   Halt(kUntrustedConfigExit);
 }
 
-LoadedConfig LoadConfig() {
-  DosFile file;
-  CheckIo(file.OpenReadWrite(kConfigFileName));
-  const ConfigRecord record = ReadConfigRecord(file);
-  CheckIo(file.Close());
+void RefuseUnsafePath(const Str255& name, PathUse use) {
+  const std::optional<PathFault> fault = UnsafePathForRoot(name.view(), use);
+  if (!fault) return;
+  SayWhy("not safe for a run as root: " + DescribeFileFailure() +
+         (fault->directory.empty() ? ""
+                                   : "; every directory on the way must be root's and "
+                                     "writable by no one else"));
+  ClrScr();
+  Write("\a");
+  Say(name + " Is Not Safe for a Run as root!");
+  if (fault->directory.empty()) {
+    Say("It Is a Symlink: Put the File Itself in Its Place,");
+  } else {
+    Say(Str255("Unsafe Directory: ") + fault->directory);
+    Say("Make Each Directory on the Way root's and Writable by No One Else,");
+  }
+  Say("or Run KSUMMA as the BBS's Own Account.");
+  WriteLn();
+  CursorOn();
+  Halt(kUntrustedConfigExit);
+}
+
+LoadedConfig LoadConfig(DosFile& config) {
+  const ConfigRecord record = ReadConfigRecord(config);
+  CheckIo(config.Close());
   if (!EmptyFields(record).empty()) RefuseIncompleteConfig(record);
   return LoadedConfig{record, LogPath(record.LogDir)};
 }

@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "config_record.h"
+#include "config_trust.h"
+#include "dos_files.h"
 #include "str255.h"
 
 namespace ks {
@@ -21,19 +23,24 @@ inline constexpr int kUntrustedConfigExit = 78;
 // Says on standard error why KSUMMA.CFG is refused: its host path and `reason`.
 void SayWhyConfigIsRefused(std::string_view reason);
 
-// Run as root, refuses (on the screen and standard error, exit 78) a
-// KSUMMA.CFG that is not root's own or that group or others may write:
+// Run as root, refuses (on the screen and standard error, exit 78) the open
+// KSUMMA.CFG when it is not root's own or group or others may write it:
 // whoever can write it could have any file on the host overwritten.
-void RefuseUntrustedConfig();
+void RefuseUntrustedConfig(const DosFile& config);
+
+// Run as root, refuses (on the screen and standard error, exit 78) a file
+// of the run whose way another account could change (config_trust.h).
+void RefuseUnsafePath(const Str255& name, PathUse use);
 
 // The full name of the caller log in `log_dir`: one backslash between the
 // directory and CALLERS.LOG (only a backslash counts as a separator), cut at
 // 255 characters.
 Str255 LogPath(const Str255& log_dir);
 
-// Reads the record of KSUMMA.CFG and returns its five fields, LogDir turned
-// into LogPath. Refuses a record with an empty field on the screen and ends
-// the run with 0; a failed file operation stops the run.
-LoadedConfig LoadConfig();
+// Reads the record of the open KSUMMA.CFG, closes it and returns its five
+// fields, LogDir turned into LogPath. Refuses a record with an empty field
+// on the screen and ends the run with 0; a failed file operation stops the
+// run.
+LoadedConfig LoadConfig(DosFile& config);
 
 }  // namespace ks

@@ -33,10 +33,15 @@ void CreateConfig() {
   CheckIo(file.Close());
 }
 
-// Opens the file for reading and writing, kept open, and reads record 0.
+// Opens the file for reading and writing, kept open, and reads record 0;
+// a file that is not there is created first. The file that is read is the
+// one that was opened, not another put in its place since.
 void OpenConfig() {
   SetupState& setup = Setup();
-  CheckIo(setup.config_file.OpenReadWrite(kConfigFileName));
+  if (!OpenIfPresent(setup.config_file, kConfigFileName)) {
+    CreateConfig();
+    CheckIo(setup.config_file.OpenReadWrite(kConfigFileName));
+  }
   setup.record = ReadConfigRecord(setup.config_file);
 }
 
@@ -45,7 +50,6 @@ void OpenConfig() {
 void KsummcfgMain(int /*argc*/, char** /*argv*/) {
   const StateScope scope;
   LightBarStart();
-  if (!FileExists(kConfigFileName)) CreateConfig();
   OpenConfig();
   DrawFrame();
   MenuLoop();

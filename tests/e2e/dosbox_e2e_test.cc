@@ -46,8 +46,12 @@ TEST(DosboxE2eTest, KsummaFindsTheBoardThroughDosboxsConfiguration) {
   std::snprintf(calls, sizeof calls, "Number of Calls Received:   %02d", test::CallerCount());
   EXPECT_NE(ReadFile(c / "TRIBBS" / "STATS.ASC").find(calls), std::string::npos);
 
+  // Joined by append: GCC 12's -Wrestrict misreads a literal joined to a
+  // temporary string in Release.
+  std::string quoted(1, '"');
+  quoted.append(c.string()).push_back('"');
   test::WriteFile(dir.path() / "type.conf",
-                  test::DosboxConfig(std::string(1, '"') + c.string() + '"',
+                  test::DosboxConfig(quoted,
                                      "type C:\\TRIBBS\\STATS.ANS > C:\\TYPED.ANS\r\n"
                                      "type C:\\TRIBBS\\STATS.ASC > C:\\TYPED.ASC\r\n"));
   ASSERT_EQ(test::RunDosbox(dir.path() / "type.conf"), 0) << ReadFile(dir.path() / "dosbox.log");

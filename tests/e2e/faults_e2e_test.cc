@@ -55,18 +55,6 @@ std::vector<std::string> Strace(const std::string& call, const std::string& how)
           "-e",     "inject=" + call + how};
 }
 
-// The traced program of a strace run: strace's only child.
-std::optional<pid_t> TracedChild(pid_t strace_pid) {
-  const std::string tasks = "/proc/" + std::to_string(strace_pid) + "/task";
-  if (!fs::exists(tasks)) return std::nullopt;
-  for (const auto& task : fs::directory_iterator(tasks)) {
-    std::ifstream children(task.path() / "children");
-    pid_t child = 0;
-    if (children >> child) return child;
-  }
-  return std::nullopt;
-}
-
 // Whether the process holds a file whose path ends in `name` open.
 bool HoldsOpen(pid_t pid, const std::string& name) {
   std::error_code error;
@@ -245,9 +233,10 @@ TEST_F(FaultsE2eTest, AnotherAccountAndRoot) {
       << run->Output();
   EXPECT_NE(ReadFile(dir() / "BULL.ASC").find(":   00"), std::string::npos);
 
-  // Run by root, a bulletin keeps its owner and permission bits; a
-  // KSUMMA.CFG that root does not own is refused with 78.
+  // Run by root in a folder of root's, a bulletin keeps its owner and
+  // permission bits; a KSUMMA.CFG that root does not own is refused with 78.
   ASSERT_EQ(chown((dir() / "KSUMMA.CFG").c_str(), 0, 0), 0);
+  ASSERT_EQ(chown(dir().c_str(), 0, 0), 0);
   fs::permissions(dir() / "BULL.ASC", fs::perms(0640));
   run = Start("ksumma");
   EXPECT_EQ(run->Wait(30s), 0) << run->Output();

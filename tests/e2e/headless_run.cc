@@ -66,8 +66,9 @@ HeadlessRun::HeadlessRun(const fs::path& program, const fs::path& dir,
   }
   // In the child only calls that are safe after fork, up to exec.
   close(started[0]);
-  const int input = options.keys_from_pipe ? pipe_fds[0] : open("/dev/null", O_RDONLY);
-  const int output = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // Close-on-exec, so that the program starts with descriptors 0-2 only.
+  const int input = options.keys_from_pipe ? pipe_fds[0] : open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const int output = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (input < 0 || output < 0 || chdir(dir_path.c_str()) != 0) _exit(126);
   dup2(input, STDIN_FILENO);
   dup2(output, STDOUT_FILENO);
@@ -78,6 +79,8 @@ HeadlessRun::HeadlessRun(const fs::path& program, const fs::path& dir,
     setrlimit(RLIMIT_FSIZE, &limit);
   }
   for (int fd : options.closed_fds) close(fd);
+  // Nothing the test process holds reaches the program.
+  for (int fd = 3; fd < 1024; ++fd) fcntl(fd, F_SETFD, FD_CLOEXEC);
   execvp(argv[0], argv.data());
   _exit(127);
 }
@@ -119,6 +122,17 @@ std::optional<int> HeadlessRun::Wait(std::chrono::milliseconds patience,
 }
 
 std::string HeadlessRun::Output() const { return fs::exists(output_) ? ReadFile(output_) : ""; }
+
+std::optional<pid_t> TracedChild(pid_t strace_pid) {
+  const std::string tasks = "/proc/" + std::to_string(strace_pid) + "/task";
+  if (!fs::exists(tasks)) return std::nullopt;
+  for (const auto& task : fs::directory_iterator(tasks)) {
+    std::ifstream children(task.path() / "children");
+    pid_t child = 0;
+    if (children >> child) return child;
+  }
+  return std::nullopt;
+}
 
 long PeakMemoryKib(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");

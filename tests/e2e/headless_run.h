@@ -55,6 +55,9 @@ class HeadlessRun {
   std::optional<int> exit_code_;
 };
 
+// The traced program of a strace run: strace's only child.
+std::optional<pid_t> TracedChild(pid_t strace_pid);
+
 // A copy of the built `program` in `folder`, which is opened to every
 // account, for a run as another account: the build tree may sit in a folder
 // only its owner can enter. In an emulated build it is a script that runs a

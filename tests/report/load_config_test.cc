@@ -27,7 +27,10 @@ class LoadConfigRunTest : public test::KsummaFixture {};
 TEST_F(LoadConfigRunTest, LoadsEveryFieldWithTheLogsFullName) {
   WriteConfig({"Sysop", "Board", "C:\\LOGS", "A.ANS", "A.ASC"});
   test::TestHost host;
-  const LoadedConfig config = LoadConfig();
+  DosFile file;
+  ASSERT_EQ(file.OpenReadWrite(kConfigFileName), 0);
+  const LoadedConfig config = LoadConfig(file);
+  EXPECT_FALSE(file.is_open());
   EXPECT_EQ(config.SysOpName, "Sysop");
   EXPECT_EQ(config.BbsName, "Board");
   EXPECT_EQ(config.LogDir, "C:\\LOGS");
@@ -49,7 +52,11 @@ TEST_F(LoadConfigRunTest, AnIncompleteRecordIsRefusedNamingEachEmptyField) {
   for (const auto& c : cases) {
     WriteConfig(c.fields);
     test::TestHost host;
-    const test::Outcome out = test::RunInProcess([](int, char**) { LoadConfig(); });
+    const test::Outcome out = test::RunInProcess([](int, char**) {
+      DosFile file;
+      CheckIo(file.OpenReadWrite(kConfigFileName));
+      LoadConfig(file);
+    });
     EXPECT_EQ(out.exit_code, 0);
     ASSERT_EQ(out.why.size(), 1u);
     EXPECT_NE(out.why[0].find(c.named), std::string::npos) << out.why[0];

@@ -1,24 +1,23 @@
 #include "config_trust.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "checked_path.h"
 #include "dos_path.h"
+#include "file_failure.h"
 
 namespace ks {
 
-std::string UntrustedConfigFault(std::string_view dos_name) {
+std::optional<PathFault> UnsafePathForRoot(std::string_view dos_name, PathUse use) {
   std::string host;
-  struct stat st;
-  if (geteuid() != 0 || ResolveDosPath(dos_name, &host) != 0 || stat(host.c_str(), &st) != 0) {
-    return {};
-  }
-  std::string fault;
-  if (st.st_uid != 0) fault = "owned by uid " + std::to_string(st.st_uid);
-  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-    fault += (fault.empty() ? "" : " and ") + std::string("writable by group or others");
-  }
-  return fault;
+  if (geteuid() != 0 || ResolveDosPath(dos_name, &host) != 0) return std::nullopt;
+  const LeafLink leaf_link = use == PathUse::kRead     ? LeafLink::kFollow
+                             : use == PathUse::kRecord ? LeafLink::kRefuse
+                                                       : LeafLink::kReplace;
+  CheckedDir dir;
+  if (WalkCheckedPath(host, leaf_link, &dir) != 0 || dir.fault.empty()) return std::nullopt;
+  NoteFileFailure(dos_name, host, dir.fault);
+  return PathFault{dir.fault, dir.fault_at};
 }
 
 }  // namespace ks

@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <string>
 
+#include "checked_path.h"
 #include "console.h"
 #include "file_failure.h"
+#include "new_files.h"
 
 namespace ks {
 
@@ -41,32 +43,28 @@ const char* Unsuitable(mode_t mode) {
 
 constexpr char kReadOnly[] = "marked read-only (the owner-write bit is off)";
 
-// A file of this account's without its owner-write bit: the read-only
-// attribute is why an open for writing was denied.
-bool OwnReadOnly(const std::string& host_path) {
-  struct stat st;
-  return stat(host_path.c_str(), &st) == 0 && st.st_uid == geteuid() && (st.st_mode & S_IWUSR) == 0;
-}
-
-// The directory that holds `path`.
-std::string DirectoryOf(const std::string& path) {
+// The directory that holds `path` and the name in it.
+void SplitLeaf(const std::string& path, std::string* dir, std::string* leaf) {
   const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+  if (slash == std::string::npos) {
+    dir->assign(1, '.');
+    *leaf = path;
+  } else {
+    dir->assign(path, 0, slash == 0 ? 1 : slash);
+    leaf->assign(path, slash + 1);
+  }
+  if (leaf->empty()) leaf->assign(1, '.');
 }
 
-// Makes a new file beside `path` that no one else has opened, with `mode`
-// less the umask. Returns its descriptor or -1 with errno set.
-int MakeNewFile(const std::string& path, mode_t mode, std::string* new_path) {
-  static unsigned serial = 0;
-  const std::string dir = DirectoryOf(path);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    *new_path = dir + "/.ks-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".new";
-    const int fd = RetryOpen(*new_path, O_RDWR | O_CREAT | O_EXCL, mode);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
+int RetryOpenAt(int dir, const std::string& name, int flags) {
+  int fd;
+  do {
+    fd = ::openat(dir, name.c_str(), flags | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR && (EndIfStopped(), true));
+  return fd;
 }
+
+constexpr char kLinkNotFollowed[] = "is a symlink, which a run as root does not follow";
 
 int ReadErrorFromErrno(int errno_value) {
   return errno_value == EIO ? kReadFault : DosErrorFromErrno(errno_value);
@@ -120,20 +118,76 @@ int DosFile::Fail(int errno_value) {
   return DosErrorFromErrno(errno_value);
 }
 
-// The helpers of Create, which look at what stands at the name.
+// The helpers of the opens, which walk a root run's way and look at what
+// stands at the name.
 struct DosFile::HostSide {
+  static int FailOnTheWay(DosFile& file, int errno_value);
+  static int Refuse(DosFile& file, std::string_view reason);
+  static int OpenChecked(DosFile& file, int flags, LinkAtName link, int* fd);
+  static int OpenAsNamed(DosFile& file, int flags, int* fd);
+  static int OpenDirectory(DosFile& file);
+  static int CreateInDirectory(DosFile& file);
   static int OpenDeviceInPlace(DosFile& file);
   static int CheckReplaceable(DosFile& file, const struct stat& st, bool link);
   static int BeginReplacement(DosFile& file, const struct stat* old);
 };
 
-int DosFile::HostOpen(bool for_writing) {
-  const int fd = RetryOpen(host_path_, for_writing ? O_RDWR : O_RDONLY);
-  if (fd < 0 && errno == EACCES && for_writing && OwnReadOnly(host_path_)) {
-    NoteFileFailure(dos_name_, host_path_, kReadOnly);
-    return kAccessDenied;
+// A directory on the way that is gone is "path not found".
+int DosFile::HostSide::FailOnTheWay(DosFile& file, int errno_value) {
+  if (errno_value != ENOENT) return file.Fail(errno_value);
+  NoteFileError(file.dos_name_, file.host_path_, ENOENT);
+  return kPathNotFound;
+}
+
+int DosFile::HostSide::Refuse(DosFile& file, std::string_view reason) {
+  NoteFileFailure(file.dos_name_, file.host_path_, reason);
+  return kAccessDenied;
+}
+
+// A run as root opens the name in the directory its checked walk ends in,
+// never through a symlink that could have been put there since.
+int DosFile::HostSide::OpenChecked(DosFile& file, int flags, LinkAtName link, int* fd) {
+  CheckedDir dir;
+  const LeafLink leaf_link = link == LinkAtName::kRefuse ? LeafLink::kRefuse : LeafLink::kFollow;
+  if (int error = WalkCheckedPath(file.host_path_, leaf_link, &dir)) {
+    return FailOnTheWay(file, error);
   }
-  if (fd < 0) return Fail(errno);
+  if (!dir.fault.empty()) return Refuse(file, dir.fault);
+  *fd = RetryOpenAt(dir.fd, dir.leaf, dir.kernel_link ? flags : flags | O_NOFOLLOW);
+  if (*fd < 0) return errno == ELOOP ? Refuse(file, kLinkNotFollowed) : file.Fail(errno);
+  if (!dir.shared) return 0;
+  // In a shared directory only a file of root's is safe from the others.
+  struct stat st;
+  const int error = fstat(*fd, &st) != 0 ? file.Fail(errno) : 0;
+  std::string why;
+  if (error == 0 && SafeEntry(S_ISVTX | S_IWOTH, 0, st.st_uid, dir.where, dir.leaf, &why)) return 0;
+  ::close(*fd);
+  return error != 0 ? error : Refuse(file, why);
+}
+
+// Any other run opens the name as it stands, symlinks followed. A write
+// refused to a file without its owner-write bit is refused by the DOS
+// read-only attribute, and says so.
+int DosFile::HostSide::OpenAsNamed(DosFile& file, int flags, int* fd) {
+  *fd = RetryOpen(file.host_path_, flags);
+  if (*fd >= 0) return 0;
+  const int error = errno;
+  struct stat st;
+  if (error == EACCES && (flags & O_ACCMODE) != O_RDONLY &&
+      stat(file.host_path_.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) {
+    return Refuse(file, kReadOnly);
+  }
+  return file.Fail(error);
+}
+
+int DosFile::HostOpen(bool for_writing, LinkAtName link) {
+  const int flags = for_writing ? O_RDWR : O_RDONLY;
+  int fd = -1;
+  if (geteuid() == 0) {
+    if (int error = HostSide::OpenChecked(*this, flags, link, &fd)) return error;
+  } else if (int error = HostSide::OpenAsNamed(*this, flags, &fd)) {
+    return error;
+  }
   struct stat st;
   const char* refusal = nullptr;
   if (fstat(fd, &st) != 0) {
@@ -145,34 +199,63 @@ int DosFile::HostOpen(bool for_writing) {
   // The read-only attribute, which root's opens would otherwise ignore.
   if (for_writing && (st.st_mode & S_IWUSR) == 0) refusal = kReadOnly;
   if (refusal != nullptr) {
-    NoteFileFailure(dos_name_, host_path_, refusal);
     ::close(fd);
-    return kAccessDenied;
+    return HostSide::Refuse(*this, refusal);
   }
   fd_ = fd;
   return 0;
 }
 
-// The old file is looked at, never opened: a character device is the only
-// thing written in place (without blocking on a modem line); for the rest
-// the new file takes the old one's permission bits and owner, or 0666 less
-// the umask when there is none.
-int DosFile::HostCreate() {
-  struct stat at_name, st;
-  const bool exists = lstat(host_path_.c_str(), &at_name) == 0;
-  if (!exists && errno != ENOENT) return Fail(errno);
-  const bool link = exists && S_ISLNK(at_name.st_mode);
-  const bool replaces = exists && (!link || stat(host_path_.c_str(), &st) == 0);
-  if (!link) st = at_name;
-  if (replaces && !link && S_ISCHR(st.st_mode)) return HostSide::OpenDeviceInPlace(*this);
-  if (replaces) {
-    if (int error = HostSide::CheckReplaceable(*this, st, link)) return error;
+// The directory that will hold the new file: for a run as root the end of
+// a checked walk, else the directory as named, symlinks followed.
+int DosFile::HostSide::OpenDirectory(DosFile& file) {
+  if (geteuid() == 0) {
+    CheckedDir dir;
+    if (int error = WalkCheckedPath(file.host_path_, LeafLink::kReplace, &dir)) {
+      return FailOnTheWay(file, error);
+    }
+    if (!dir.fault.empty()) return Refuse(file, dir.fault);
+    file.leaf_ = dir.leaf;
+    file.dir_fd_ = dir.Release();
+    return 0;
   }
-  return HostSide::BeginReplacement(*this, replaces && S_ISREG(st.st_mode) ? &st : nullptr);
+  std::string directory;
+  SplitLeaf(file.host_path_, &directory, &file.leaf_);
+  file.dir_fd_ = RetryOpen(directory, O_PATH | O_DIRECTORY);
+  return file.dir_fd_ < 0 ? FailOnTheWay(file, errno) : 0;
+}
+
+int DosFile::HostCreate() {
+  int error = HostSide::OpenDirectory(*this);
+  if (error == 0) error = HostSide::CreateInDirectory(*this);
+  if (error != 0 || temp_path_.empty()) Abandon();  // a device keeps no directory
+  return error;
+}
+
+// The old file is looked at, never opened: a character device is the only
+// thing written in place (without blocking on a modem line). The new file
+// takes the permission bits (never a set-ID or execute bit) and the owner of
+// a regular file at the name, but nothing of what a symlink or a second
+// hard link leads to; else it has 0666 less the umask.
+int DosFile::HostSide::CreateInDirectory(DosFile& file) {
+  struct stat at_name, st;
+  const char* leaf = file.leaf_.c_str();
+  const bool exists = fstatat(file.dir_fd_, leaf, &at_name, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!exists && errno != ENOENT) return file.Fail(errno);
+  const bool link = exists && S_ISLNK(at_name.st_mode);
+  const bool replaces = exists && (!link || fstatat(file.dir_fd_, leaf, &st, 0) == 0);
+  if (!link) st = at_name;
+  if (replaces && !link && S_ISCHR(st.st_mode)) return OpenDeviceInPlace(file);
+  if (replaces) {
+    if (int error = CheckReplaceable(file, st, link)) return error;
+  }
+  RemoveLeftovers(file.dir_fd_);
+  const bool lends = replaces && !link && S_ISREG(st.st_mode) && st.st_nlink == 1;
+  return BeginReplacement(file, lends ? &st : nullptr);
 }
 
 int DosFile::HostSide::OpenDeviceInPlace(DosFile& file) {
-  file.fd_ = RetryOpen(file.host_path_, O_WRONLY | O_NONBLOCK);
+  file.fd_ = RetryOpenAt(file.dir_fd_, file.leaf_, O_WRONLY | O_NONBLOCK | O_NOFOLLOW);
   if (file.fd_ < 0) return file.Fail(errno);
   fcntl(file.fd_, F_SETFL, fcntl(file.fd_, F_GETFL) & ~O_NONBLOCK);
   return 0;
@@ -183,32 +266,24 @@ int DosFile::HostSide::OpenDeviceInPlace(DosFile& file) {
 // only when it is not read-only and this account may write it.
 int DosFile::HostSide::CheckReplaceable(DosFile& file, const struct stat& st, bool link) {
   const char* refusal = Unsuitable(st.st_mode);
-  if (refusal != nullptr && (S_ISDIR(st.st_mode) || !link)) {
-    NoteFileFailure(file.dos_name_, file.host_path_, refusal);
-    return kAccessDenied;
-  }
+  if (refusal != nullptr && (S_ISDIR(st.st_mode) || !link)) return Refuse(file, refusal);
   if (!S_ISREG(st.st_mode)) return 0;
-  if ((st.st_mode & S_IWUSR) == 0) {
-    NoteFileFailure(file.dos_name_, file.host_path_, kReadOnly);
-    return kAccessDenied;
-  }
-  if (faccessat(AT_FDCWD, file.host_path_.c_str(), W_OK, AT_EACCESS) != 0) return file.Fail(errno);
+  if ((st.st_mode & S_IWUSR) == 0) return Refuse(file, kReadOnly);
+  if (faccessat(file.dir_fd_, file.leaf_.c_str(), W_OK, AT_EACCESS) != 0) return file.Fail(errno);
   return 0;
 }
 
 // The new file, with the permission bits and owner of `old` when there is one.
 int DosFile::HostSide::BeginReplacement(DosFile& file, const struct stat* old) {
-  const int fd = MakeNewFile(file.host_path_, 0666, &file.temp_path_);
+  const int fd = MakeNewFile(file.dir_fd_, 0666, &file.temp_path_);
   if (fd < 0) {
     file.temp_path_.clear();
     // ENOENT here means the directory itself is gone.
-    if (errno != ENOENT) return file.Fail(errno);
-    NoteFileError(file.dos_name_, file.host_path_, ENOENT);
-    return kPathNotFound;
+    return FailOnTheWay(file, errno);
   }
   file.fd_ = fd;
   if (old == nullptr) return 0;
-  if (fchmod(fd, old->st_mode & 07777) != 0) {
+  if (fchmod(fd, old->st_mode & 0666) != 0) {
     const int error = file.Fail(errno);
     ::close(fd);
     file.fd_ = -1;
@@ -237,9 +312,9 @@ int DosFile::HostClose(int error) {
 // Renames the whole new file over the old name, then makes the rename
 // itself durable.
 int DosFile::HostReplace() {
-  if (rename(temp_path_.c_str(), host_path_.c_str()) != 0) return Fail(errno);
+  if (renameat(dir_fd_, temp_path_.c_str(), dir_fd_, leaf_.c_str()) != 0) return Fail(errno);
   temp_path_.clear();
-  const int dir = RetryOpen(DirectoryOf(host_path_), O_RDONLY | O_DIRECTORY);
+  const int dir = RetryOpenAt(dir_fd_, ".", O_RDONLY | O_DIRECTORY);
   if (dir >= 0) {
     fsync(dir);
     ::close(dir);
@@ -248,8 +323,21 @@ int DosFile::HostReplace() {
 }
 
 void DosFile::Abandon() {
-  if (!temp_path_.empty()) unlink(temp_path_.c_str());
+  if (!temp_path_.empty() && dir_fd_ >= 0) unlinkat(dir_fd_, temp_path_.c_str(), 0);
   temp_path_.clear();
+  if (dir_fd_ >= 0) ::close(dir_fd_);
+  dir_fd_ = -1;
+}
+
+std::string DosFile::RootTrustFault() const {
+  struct stat st;
+  if (geteuid() != 0 || fstat(fd_, &st) != 0) return {};
+  std::string fault;
+  if (st.st_uid != 0) fault = "owned by uid " + std::to_string(st.st_uid);
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    fault += (fault.empty() ? "" : " and ") + std::string("writable by group or others");
+  }
+  return fault;
 }
 
 int DosFile::Seek(std::uint64_t offset) {

@@ -5,6 +5,6 @@
 
 namespace ks {
 
-std::string UntrustedConfigFault(std::string_view) { return {}; }
+std::optional<PathFault> UnsafePathForRoot(std::string_view, PathUse) { return std::nullopt; }
 
 }  // namespace ks

@@ -150,7 +150,7 @@ int DosFile::HostSide::Adopt(DosFile& file, HANDLE handle, int mode) {
 
 // A directory, and a read-only file opened for writing, are refused with 5
 // before anything is opened.
-int DosFile::HostOpen(bool for_writing) {
+int DosFile::HostOpen(bool for_writing, LinkAtName /*link*/) {
   const std::wstring path = WideFromUtf8(host_path_);
   const Probe probe = ProbePath(path);
   const char* refusal = IsDirectory(probe)                 ? "is a directory"
@@ -239,6 +239,10 @@ int DosFile::HostReplace() {
   temp_path_.clear();
   return 0;
 }
+
+// Who may change a file is its security descriptor's concern, which the
+// system enforces for every account alike.
+std::string DosFile::RootTrustFault() const { return {}; }
 
 void DosFile::Abandon() {
   if (!temp_path_.empty()) DeleteFileW(WideFromUtf8(temp_path_).c_str());

@@ -1,18 +1,17 @@
-#include "config_trust.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "dos_files.h"
 #include "temp_dir.h"
 
 namespace ks {
 namespace {
 
-// A run as root trusts a file only when it is root's and no one else may
-// write it; a run as another account trusts every file.
+// A run as root trusts an open file only when it is root's and no one else
+// may write it; a run as another account trusts every file.
 TEST(ConfigTrustTest, ARootRunNamesWhoElseCouldChangeTheFile) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to run as root and to give the file away";
   test::ScopedTempDir dir;
@@ -32,9 +31,11 @@ TEST(ConfigTrustTest, ARootRunNamesWhoElseCouldChangeTheFile) {
     test::WriteFile("KSUMMA.CFG", "record");
     ASSERT_EQ(chown("KSUMMA.CFG", c.owner, 0), 0);
     ASSERT_EQ(chmod("KSUMMA.CFG", c.mode), 0);
-    EXPECT_EQ(UntrustedConfigFault("ksumma.cfg"), c.fault) << c.owner << " " << c.mode;
+    DosFile file;
+    ASSERT_EQ(file.OpenRead("ksumma.cfg"), 0);
+    EXPECT_EQ(file.RootTrustFault(), c.fault) << c.owner << " " << c.mode;
   }
-  EXPECT_EQ(UntrustedConfigFault("MISSING.CFG"), "");
+  EXPECT_EQ(DosFile().RootTrustFault(), "");  // no file open
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+// The way to a file as a run as root walks it: from "/" by directory
+// descriptors, each directory checked before anything in it is trusted.
+//
+// A directory is safe when root owns it and neither group nor others may
+// write it. A sticky directory that others may write (/tmp) is safe only
+// for an entry root owns, as the kernel's protected links rule has it: no
+// one else can rename or remove that entry. A symlink on the way is
+// followed only when root owns it, and its target is walked the same way;
+// the kernel's own links in /proc (/proc/self/fd/0) lead where they lead.
+#pragma once
+
+#include <string>
+
+namespace ks {
+
+// What becomes of a symlink at the last name of the path.
+enum class LeafLink {
+  kFollow,   // followed as one on the way, when root owns it
+  kRefuse,   // a fault: the file must be there itself
+  kReplace,  // left alone, for a new file to take its place
+};
+
+// The directory that holds the last name of a walked path.
+struct CheckedDir {
+  CheckedDir() = default;
+  CheckedDir(const CheckedDir&) = delete;
+  CheckedDir& operator=(const CheckedDir&) = delete;
+  ~CheckedDir();
+  int Release();  // hands the descriptor over
+
+  int fd = -1;               // open when the walk found no fault
+  std::string leaf;          // the last name, found in fd
+  std::string where;         // fd's host path as walked
+  bool shared = false;       // sticky and writable by others
+  bool kernel_link = false;  // leaf is a link of /proc, to open as it leads
+  std::string fault;         // why another account could change the way
+  std::string fault_at;      // the directory or symlink at fault; empty: the leaf
+};
+
+// Walks `host_path` (relative to the current directory unless rooted).
+// Returns 0, with either `dir->fd` open or `dir->fault` set, or the errno
+// value of the step that failed (ENOENT for a directory that is missing).
+int WalkCheckedPath(const std::string& host_path, LeafLink leaf_link, CheckedDir* dir);
+
+// Whether an entry of `owner` in a directory of `mode` and `dir_owner` is
+// safe from other accounts; `why` tells why not.
+bool SafeEntry(unsigned dir_mode, unsigned dir_owner, unsigned owner, const std::string& dir_path,
+               const std::string& name, std::string* why);
+
+}  // namespace ks
