@@ -81,8 +81,11 @@ package:
 	$(call build_package,windows,-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake)
 	ls -l $(PACKAGES)
 
-demo: build
-	./scripts/demo $(BUILD)/bin/ksumma
+# Only the programs, then the example board in $(BUILD)/demo.
+demo: deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target ksumma ksummcfg ksview
+	./scripts/demo $(BUILD)/bin/ksumma $(BUILD)/demo
 
 install: build
 	cmake --install $(BUILD)

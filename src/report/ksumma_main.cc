@@ -101,10 +101,11 @@ void KsummaMain(int argc, char** /*argv*/) {
     WriteBulletins(config, stats, kSummaryBulletinNotes);
     EndSummary();
   }
-  SayWhy("caller log not found (it must be readable and writable), bulletins of zeros written: " +
-         DescribeFileFailure());
+  SayWhy("caller log not found (it must be readable and writable): " + DescribeFileFailure());
   ShowMissingLog(config);
   WriteBulletins(config, CallStats{}, kMissingLogBulletinNotes);
+  SayWhy("both bulletins written with every figure 0: " + config.AnsiFile.str() + ", " +
+         config.AsciiFile.str());
   EndMissingLog();
 }
 

@@ -207,7 +207,7 @@ TEST_F(FaultsE2eTest, AFullFileSystemLeavesNoEmptyRecordAndTheOldBulletins) {
 }
 
 TEST_F(FaultsE2eTest, AnotherAccountAndRoot) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root";
+  if (geteuid() != 0) GTEST_SKIP() << "needs root (to run as another account)";
   KS_NEED_TOOL(Installed("setpriv"), "setpriv");
   fs::permissions(dir(), fs::perms(0755));
   // As an account that may read the caller log but not write it: the log
@@ -219,12 +219,16 @@ TEST_F(FaultsE2eTest, AnotherAccountAndRoot) {
   }
   RunOptions as_nobody;
   as_nobody.wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
-  auto run = Start("ksumma", as_nobody);
+  const ScopedTempDir programs;
+  auto run = std::make_unique<HeadlessRun>(ReachableCopy("ksumma", programs.path()), dir(),
+                                           std::vector<int>{}, as_nobody);
   EXPECT_EQ(run->Wait(30s), 0);
   EXPECT_NE(run->Output().find(".\\CALLERS.LOG Was NOT Found!"), std::string::npos);
-  EXPECT_NE(run->Output().find("ksumma: caller log not found (it must be readable and writable), "
-                               "bulletins of zeros written: .\\CALLERS.LOG (" +
-                               (dir() / "CALLERS.LOG").string() + "): Permission denied\n"),
+  EXPECT_NE(run->Output().find("ksumma: caller log not found (it must be readable and writable): "
+                               ".\\CALLERS.LOG (" +
+                               (dir() / "CALLERS.LOG").string() +
+                               "): Permission denied\nksumma: both bulletins written with every "
+                               "figure 0: BULL.ANS, BULL.ASC\n"),
             std::string::npos)
       << run->Output();
   EXPECT_NE(ReadFile(dir() / "BULL.ASC").find(":   00"), std::string::npos);

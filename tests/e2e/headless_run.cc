@@ -10,10 +10,31 @@
 #include <thread>
 
 #include "temp_dir.h"
+#include "tmux_session.h"
 
 namespace ks::test {
 
 namespace fs = std::filesystem;
+
+fs::path ReachableCopy(const std::string& program, const fs::path& folder) {
+  constexpr fs::perms kOpen = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(folder, kOpen);
+  const fs::path copy = folder / program;
+#ifdef KS_TARGET_BIN_DIR
+  // Under its own name, which the program says its lines under.
+  fs::create_directory(folder / "target");
+  fs::permissions(folder / "target", kOpen);
+  const fs::path target = folder / "target" / program;
+  fs::copy_file(fs::path(KS_TARGET_BIN_DIR) / program, target);
+  WriteFile(copy, "#!/bin/sh\nexec " KS_EMULATOR "'" + target.string() + "' \"$@\"\n");
+  fs::permissions(target, kOpen);
+#else
+  fs::copy_file(BinDir() / program, copy);
+#endif
+  fs::permissions(copy, kOpen);
+  return copy;
+}
 
 HeadlessRun::HeadlessRun(const fs::path& program, const fs::path& dir,
                          std::vector<int> ignored_signals, const RunOptions& options)

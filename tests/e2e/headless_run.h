@@ -58,6 +58,13 @@ class HeadlessRun {
 // The traced program of a strace run: strace's only child.
 std::optional<pid_t> TracedChild(pid_t strace_pid);
 
+// A copy of the built `program` in `folder`, which is opened to every
+// account, for a run as another account: the build tree may sit in a folder
+// only its owner can enter. In an emulated build it is a script that runs a
+// copy of the program under the emulator.
+std::filesystem::path ReachableCopy(const std::string& program,
+                                    const std::filesystem::path& folder);
+
 // The peak resident memory of a running process in KiB (VmHWM), 0 when it
 // cannot be read (the process has ended).
 long PeakMemoryKib(pid_t pid);

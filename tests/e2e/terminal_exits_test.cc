@@ -141,9 +141,11 @@ TEST_F(TerminalExitsTest, TheReportEndingNormallyLeavesItsMessages) {
   WriteFile(dir() / "KSUMMA.CFG", ReportConfig());  // and no caller log
   const auto pane = Open("ksumma");
   ExpectRestored(*pane, 0,
-                 "ksumma: caller log not found (it must be readable and writable), bulletins of "
-                 "zeros written: .\\CALLERS.LOG (" +
-                     (dir() / "CALLERS.LOG").string() + "): No such file or directory\n");
+                 "ksumma: caller log not found (it must be readable and writable): "
+                 ".\\CALLERS.LOG (" +
+                     (dir() / "CALLERS.LOG").string() +
+                     "): No such file or directory\nksumma: both bulletins written with every "
+                     "figure 0: BULL.ANS, BULL.ASC\n");
   ExpectShownAtTheEnd(*pane, ".\\CALLERS.LOG Was NOT Found!", 0);
   ExpectShownAtTheEnd(*pane, "Writing ASCii File!", 0);
   EXPECT_TRUE(fs::exists(dir() / "BULL.ANS"));

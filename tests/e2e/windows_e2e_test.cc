@@ -3,11 +3,14 @@
 // console (Wine gives one in a tmux pane) through an edit and a save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "ci_tool.h"
 #include "dosbox_board.h"
@@ -270,6 +273,55 @@ TEST_F(WindowsE2eTest, CtrlCInKsummcfgExeEndsWithoutSaving) {
   EXPECT_EQ(pane.WaitForExit(kWinePatience), 255) << pane.Capture();
   EXPECT_TRUE(pane.WaitFor("^C")) << pane.Capture();
   EXPECT_EQ(ReadFile(dir_.path() / "KSUMMA.CFG"), test::NewFileImage());
+}
+
+// The program the README's Task Scheduler task runs ("/tr"), with its
+// folders standing for the test's, run by Wine's cmd as the task would run
+// it: with the caller log there ksumma.exe runs and its standard error goes
+// to ksumma.log too; without it ksumma.exe is not run and the log says so.
+TEST_F(WindowsE2eTest, TheTaskSchedulerTaskRunsAsWritten) {
+  std::ifstream readme(fs::path(KS_SOURCE_DIR) / "README.md");
+  std::string task;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.starts_with("schtasks /create ")) task = line;
+  }
+  const std::size_t tr = task.find("/tr \"cmd /c ");
+  ASSERT_NE(tr, std::string::npos) << task;
+  std::string command = task.substr(tr + 12, task.size() - tr - 13);
+  // The Wine command line of the emulated ksumma.exe: exec WINE... 'EXE' "$@"
+  const std::string script = ReadFile(test::BinDir() / "ksumma");
+  const std::size_t exe_end = script.rfind(".exe'") + 4;
+  const std::size_t exe_start = script.rfind('\'', exe_end - 1) + 1;
+  const std::size_t exec = script.find("exec ") + 5;
+  const std::string wine = script.substr(exec, exe_start - 1 - exec);
+  const auto windows_path = [](const fs::path& path) {
+    std::string text = "Z:" + path.string();
+    std::replace(text.begin(), text.end(), '/', '\\');
+    return text;
+  };
+  const fs::path board = dir_.path() / "TRIBBS";
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"C:\\DOSBOX\\C\\TRIBBS", windows_path(board)},
+        {"C:\\KSUMMA\\ksumma.exe", windows_path(script.substr(exe_start, exe_end - exe_start))}}) {
+    const std::size_t at = command.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " in " << command;
+    command.replace(at, from.size(), to);
+  }
+  const std::string run =
+      "KSUMMA_DRIVES=nonsense " + wine + " cmd /c " + Quote(command) + " </dev/null";
+  CopyExampleBoard(board);
+  EXPECT_EQ(test::Shell(run).exit_code, 0);
+  EXPECT_TRUE(fs::exists(board / "BULLETIN.ASC"));
+  EXPECT_NE(ReadFile(board / "ksumma.log").find("\"nonsense\" is not of the form C=/dir; ignored"),
+            std::string::npos)
+      << ReadFile(board / "ksumma.log");
+  fs::remove(board / "CALLERS.LOG");
+  fs::remove(board / "BULLETIN.ASC");
+  test::Shell(run);
+  EXPECT_FALSE(fs::exists(board / "BULLETIN.ASC"));
+  EXPECT_NE(ReadFile(board / "ksumma.log").find("CALLERS.LOG not found: ksumma not run"),
+            std::string::npos)
+      << ReadFile(board / "ksumma.log");
 }
 
 }  // namespace

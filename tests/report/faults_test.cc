@@ -74,6 +74,10 @@ TEST_F(FaultsTest, ABulletinThatCannotBeWrittenStopsTheRunAndLeavesWhatWasWritte
         ASSERT_TRUE(out.run_error.has_value());
         EXPECT_TRUE(test::IsRunErrorLine(*out.run_error, fault.error)) << *out.run_error;
         EXPECT_TRUE(CursorHidden());  // left as the run had it
+        // Standard error names the missing log, if any, then the stop, and
+        // claims no bulletin.
+        ASSERT_EQ(out.why.size(), with_log ? 1u : 2u);
+        EXPECT_EQ(out.why.back().rfind("run-time error " + std::to_string(fault.error), 0), 0u);
 
         // The ANSI bulletin is complete when the plain one failed, else absent;
         // the plain one is never there; the directory is left empty.
@@ -213,31 +217,55 @@ TEST_F(FaultsTest, ABulletinThatIsTheLogOrTheConfigurationIsRefused) {
 }
 
 // Every refusal and the missing-log path say on standard error which file
-// and why, while the screens and exit codes stay those of the program.
+// and why, and only what happened: the bulletins of zeros are named once
+// both are written, never when writing them stopped the run.
 TEST_F(FaultsTest, EveryRefusalSaysWhyOnStandardError) {
   const std::string cfg = " (" + (dir_.path() / "KSUMMA.CFG").string() + "): ";
   const std::string log = ".\\CALLERS.LOG (" + (dir_.path() / "CALLERS.LOG").string() + "): ";
+  const std::string missing_log = "caller log not found (it must be readable and writable): ";
   ConfigFields incomplete;
   incomplete.BbsName = "";
   incomplete.AsciiFile = "";
+  ConfigFields unmapped;
+  unmapped.LogDir = "C:\\TRIBBS";
+  unmapped.AnsiFile = "C:\\TRIBBS\\STATS.ANS";
   struct Case {
     const char* what;
     std::string config;  // empty: none
     bool log_read_only;
-    std::string why;
+    int exit_code;
+    std::vector<std::string> why;
   } cases[] = {
-      {"no configuration", "", false,
-       "configuration not found (it must exist and be readable and writable): KSUMMA.CFG" + cfg +
-           "No such file or directory"},
-      {"short configuration", std::string(1535, 'x'), false,
-       "configuration refused: KSUMMA.CFG" + cfg +
-           "1535 bytes, not 1536; delete it and run ksummcfg"},
-      {"incomplete configuration", test::ConfigBytes(incomplete), false,
-       "configuration refused: KSUMMA.CFG" + cfg +
-           "empty BbsName, AsciiFile; run ksummcfg to fill it in"},
-      {"caller log read-only", test::ConfigBytes({}), true,
-       "caller log not found (it must be readable and writable), bulletins of zeros written: " +
-           log + "marked read-only (the owner-write bit is off)"},
+      {"no configuration",
+       "",
+       false,
+       0,
+       {"configuration not found (it must exist and be readable and writable): KSUMMA.CFG" + cfg +
+        "No such file or directory"}},
+      {"short configuration",
+       std::string(1535, 'x'),
+       false,
+       0,
+       {"configuration refused: KSUMMA.CFG" + cfg +
+        "1535 bytes, not 1536; delete it and run ksummcfg"}},
+      {"incomplete configuration",
+       test::ConfigBytes(incomplete),
+       false,
+       0,
+       {"configuration refused: KSUMMA.CFG" + cfg +
+        "empty BbsName, AsciiFile; run ksummcfg to fill it in"}},
+      {"caller log read-only",
+       test::ConfigBytes({}),
+       true,
+       0,
+       {missing_log + log + "marked read-only (the owner-write bit is off)",
+        "both bulletins written with every figure 0: BULLETIN.ANS, BULLETIN.ASC"}},
+      {"no drive mapping",
+       test::ConfigBytes(unmapped),
+       false,
+       3,
+       {missing_log + "C:\\TRIBBS\\CALLERS.LOG: drive C: is not mapped in KSUMMA_DRIVES",
+        "run-time error 3: C:\\TRIBBS\\STATS.ANS: drive C: is not mapped in KSUMMA_DRIVES"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -248,9 +276,9 @@ TEST_F(FaultsTest, EveryRefusalSaysWhyOnStandardError) {
     if (c.log_read_only) test::MakeReadOnly("CALLERS.LOG");
     test::TestHost host;
     const test::Outcome out = Run();
-    EXPECT_EQ(out.exit_code, 0);
-    EXPECT_FALSE(out.run_error.has_value());
-    EXPECT_EQ(out.why, std::vector<std::string>{c.why});
+    EXPECT_EQ(out.exit_code, c.exit_code);
+    EXPECT_EQ(out.run_error.has_value(), c.exit_code != 0);
+    EXPECT_EQ(out.why, c.why);
   }
 }
 

@@ -6,9 +6,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "ci_tool.h"
+#include "log_texts.h"
 #include "report_fixture.h"
 #include "tmux_session.h"
 
@@ -18,8 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 using Result = test::ShellRun;
-using test::Shell;
 using test::Quote;
+using test::Shell;
 
 std::string Ksumma() { return (test::BinDir() / "ksumma").string(); }
 
@@ -103,6 +107,19 @@ TEST_F(KsummaE2eTest, HeadlessRunsPrintTheScreenTheyEndOn) {
   }
 }
 
+// Output for a log or a pipe is UTF-8 under any locale, none included (cron).
+TEST_F(KsummaE2eTest, AHeadlessRunPrintsUtf8WhateverTheLocale) {
+  std::string rule;
+  for (int i = 0; i < 80; ++i) rule += "\u2500";
+  for (const char* locale : {"env -u LANG -u LC_ALL -u LC_CTYPE", "env LANG=C LC_ALL=C",
+                             "env LC_ALL=POSIX", "env LC_ALL=C.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    const Result run = Shell(std::string(locale) + " " + Quote(Ksumma()) + " -h </dev/null 2>&1");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_NE(run.out.find(rule), std::string::npos) << run.out;
+  }
+}
+
 // The run-time error line ends standard output; standard error says why.
 TEST_F(KsummaE2eTest, ABulletinInAMissingDirectoryStopsWithRuntimeError3) {
   test::WriteFile("KSUMMA.CFG", Config("NOSUCH\\BULLETIN.ANS"));
@@ -119,11 +136,38 @@ TEST_F(KsummaE2eTest, ABulletinInAMissingDirectoryStopsWithRuntimeError3) {
   EXPECT_FALSE(fs::exists("BULLETIN.ASC"));
 }
 
+// The tables of the texts the scan counts, in the README and in ksumma(1),
+// list the scan's own texts in its order.
+TEST_F(KsummaE2eTest, TheDocumentedTextsAreTheScansTexts) {
+  std::vector<std::string> scan;
+  for (const LogText& t : kLogTexts) scan.emplace_back(t.text);
+  std::vector<std::string> readme, man;
+  std::ifstream readme_file(std::string(KS_SOURCE_DIR) + "/README.md");
+  bool inside = false;
+  for (std::string line; std::getline(readme_file, line);) {
+    if (line == "| Text | Adds one to |") inside = true;
+    if (line.empty()) inside = false;
+    if (inside && line.starts_with("| `")) readme.push_back(line.substr(3, line.find('`', 3) - 3));
+  }
+  std::ifstream man_file(std::string(KS_SOURCE_DIR) + "/man/ksumma.1.in");
+  for (std::string line; std::getline(man_file, line);) {
+    if (!line.starts_with("\\f(CW")) continue;
+    line = line.substr(5, line.find("\\fP") - 5);
+    if (line.ends_with("\\ ")) line.replace(line.size() - 2, 2, " ");
+    man.push_back(line);
+  }
+  EXPECT_EQ(readme, scan);
+  EXPECT_EQ(man, scan);
+}
+
+// Without a folder the demo's scratch copy is gone at the end; with one
+// (make demo's) it replaces an earlier demo's copy, and only such a copy.
 TEST_F(KsummaE2eTest, TheDemoRunsTheExampleBoard) {
-  const char* source = KS_SOURCE_DIR;
-  const Result run = Shell("TMPDIR=" + Quote(dir_.path().string()) + " " +
-                           Quote(std::string(source) + "/scripts/demo") + " " + Quote(Ksumma()) +
-                           " </dev/null 2>&1");
+  const std::string demo =
+      Quote(std::string(KS_SOURCE_DIR) + "/scripts/demo") + " " + Quote(Ksumma());
+  const fs::path scratch = dir_.path() / "tmp";
+  fs::create_directory(scratch);
+  Result run = Shell("TMPDIR=" + Quote(scratch.string()) + " " + demo + " </dev/null 2>&1");
   EXPECT_EQ(run.exit_code, 0) << run.out;
   for (const char* text : {"ksumma ended with exit code 0", "The Lighthouse BBS", "Dale Harmon",
                            "KSUMMA!! v1.00", "\u250C", "\u2518"}) {
@@ -132,13 +176,24 @@ TEST_F(KsummaE2eTest, TheDemoRunsTheExampleBoard) {
   // ksview showed the bulletin as a caller sees it: its macros acted on.
   EXPECT_EQ(run.out.find("@CLS@"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("@PAUSE@"), std::string::npos) << run.out;
-  int folders = 0;
-  for (const auto& entry : fs::directory_iterator(dir_.path())) {
-    ++folders;
-    EXPECT_TRUE(fs::exists(entry.path() / "BULLETIN.ANS"));
-    EXPECT_TRUE(fs::exists(entry.path() / "BULLETIN.ASC"));
+  EXPECT_TRUE(fs::is_empty(scratch));
+
+  const fs::path kept = dir_.path() / "demo";
+  for (int round = 0; round < 2; ++round) {
+    run = Shell(demo + " " + Quote(kept.string()) + " </dev/null 2>&1");
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_NE(run.out.find("The example BBS folder:  " + kept.string()), std::string::npos);
+    EXPECT_TRUE(fs::exists(kept / "BULLETIN.ASC"));
+    EXPECT_FALSE(fs::exists(kept / "LEFT.OVER"));
+    test::WriteFile(kept / "LEFT.OVER", "from the run before");
   }
-  EXPECT_EQ(folders, 1);
+  const fs::path other = dir_.path() / "mine";
+  fs::create_directory(other);
+  test::WriteFile(other / "KEEP.ME", "x");
+  run = Shell(demo + " " + Quote(other.string()) + " </dev/null 2>&1");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.out.find("is not a demo folder"), std::string::npos) << run.out;
+  EXPECT_EQ(test::Entries(other), std::set<std::string>{"KEEP.ME"});
 }
 
 TEST_F(KsummaE2eTest, ACompleteRunOnARealTerminal) {

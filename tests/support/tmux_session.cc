@@ -121,8 +121,10 @@ TmuxSession::TmuxSession(const PaneSetup& setup)
       tmux_("env -u TMUX LC_ALL=C.UTF-8 tmux -f /dev/null -S " +
             Quote((setup.dir / "tmux.socket").string())) {
   WriteFile(setup.dir / "pane.sh", PaneScript(setup));
+  // tmux starts the command with the account's shell; exec makes the
+  // script the pane's process whichever shell that is (dash forks).
   Tmux("new-session -d -s " + std::string(kSession) + " -x " + std::to_string(setup.cols) + " -y " +
-       std::to_string(setup.rows) + " -c " + Quote(setup.dir.string()) + " 'sh pane.sh'");
+       std::to_string(setup.rows) + " -c " + Quote(setup.dir.string()) + " 'exec sh pane.sh'");
   shell_pid_ = std::atoi(Display("#{pane_pid}").c_str());
 }
 

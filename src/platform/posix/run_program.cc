@@ -139,8 +139,10 @@ int RunProgram(int argc, char** argv, ProgramBody body, UndrivableTerminal undri
     Catch(SIGTSTP, OnSuspendSignal);
   }
   const int code = RunBody(argc, argv, body);
-  const std::string text =
-      ScreenText(CurrentScreen(), ColourTerminal(STDOUT_FILENO), LocaleIsUtf8());
+  // A log or a pipe gets UTF-8 whatever the locale (cron sets none); a
+  // terminal gets what its locale can show.
+  const bool utf8 = isatty(STDOUT_FILENO) == 0 || LocaleIsUtf8();
+  const std::string text = ScreenText(CurrentScreen(), ColourTerminal(STDOUT_FILENO), utf8);
   std::fwrite(text.data(), 1, text.size(), stdout);
   ReportRunEnd(program);
   return code;
