@@ -2,22 +2,22 @@
 
 #include <memory>
 
-#include "drive_spec.h"
+#include "drive_setting.h"
 #include "host_folders.h"
 
 namespace ks {
 namespace {
 
 // The drives of the current KSUMMA_DRIVES, read again when it changes.
-const DriveSpec* CurrentSpec() {
+const DriveSetting* CurrentSetting() {
   static std::string read_from;
-  static std::unique_ptr<DriveSpec> spec;
+  static std::unique_ptr<DriveSetting> setting;
   const std::optional<std::string> value = DrivesVariable();
-  if (!spec || read_from != value.value_or("")) {
+  if (!setting || read_from != value.value_or("")) {
     read_from = value.value_or("");
-    spec = std::make_unique<DriveSpec>(read_from, NativeFolders());
+    setting = std::make_unique<DriveSetting>(read_from, NativeFolders());
   }
-  return spec.get();
+  return setting.get();
 }
 
 }  // namespace
@@ -28,9 +28,9 @@ bool DrivesMapped() {
 }
 
 std::optional<std::string> DriveRoot(char letter, std::string* why) {
-  return CurrentSpec()->Root(letter, why);
+  return CurrentSetting()->Root(letter, why);
 }
 
-std::vector<std::string> DriveNotes() { return CurrentSpec()->notes(); }
+std::vector<std::string> DriveNotes() { return CurrentSetting()->notes(); }
 
 }  // namespace ks

@@ -1,4 +1,4 @@
-// The drive letters of KSUMMA_DRIVES (drive_spec.h), on every host: letter
+// The drive letters of KSUMMA_DRIVES (drive_setting.h), on every host: letter
 // entries and the board's emulator configuration. On Windows, without it,
 // drive letters are the system's own.
 #pragma once

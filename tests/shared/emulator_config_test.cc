@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "drive_spec.h"
+#include "drive_setting.h"
 
 namespace ks {
 namespace {
@@ -201,7 +201,7 @@ TEST(EmulatorConfigTest, DosemuLinesNotUnderstoodAreNamedAndSkipped) {
 // KSUMMA_DRIVES with an emulator's configuration: the folder of each
 // drive, or the failure line that names the file, the line and what was
 // missing.
-TEST(DriveSpecTest, FoldersAndFailureLines) {
+TEST(DriveSettingTest, FoldersAndFailureLines) {
   FakeHost host;
   host.folders = {"/home/bbs/.dosemu", "/home/bbs/.dosemu/drive_c"};
   host.files["/srv/bbs.conf"] =
@@ -210,7 +210,7 @@ TEST(DriveSpecTest, FoldersAndFailureLines) {
   host.files["/srv/plain.conf"] = "[sdl]\noutput=surface\n";
   host.locked = {"/srv/bbs.conf.locked"};
   const struct {
-    std::string spec;
+    std::string setting;
     char letter;
     std::string result;  // the folder, or "!" and the failure line
   } cases[] = {
@@ -248,18 +248,18 @@ TEST(DriveSpecTest, FoldersAndFailureLines) {
       {"C=/a", 'D', "!drive D: is not mapped in KSUMMA_DRIVES"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.spec + " " + c.letter);
-    const DriveSpec spec(c.spec, host.Folders());
+    SCOPED_TRACE(c.setting + " " + c.letter);
+    const DriveSetting setting(c.setting, host.Folders());
     std::string why;
-    const std::optional<std::string> root = spec.Root(c.letter, &why);
+    const std::optional<std::string> root = setting.Root(c.letter, &why);
     EXPECT_EQ(root ? *root : "!" + why, c.result);
   }
 }
 
-TEST(DriveSpecTest, NotesOnEntriesThatMapNothing) {
+TEST(DriveSettingTest, NotesOnEntriesThatMapNothing) {
   FakeHost host;
   host.files["/b.conf"] = "[autoexec]\nmount c /c -t overlay\n";
-  EXPECT_EQ(DriveSpec("dosbox:/b.conf;junk;dosemu:/d;CD=/x", host.Folders()).notes(),
+  EXPECT_EQ(DriveSetting("dosbox:/b.conf;junk;dosemu:/d;CD=/x", host.Folders()).notes(),
             (std::vector<std::string>{
                 "/b.conf line 2: \"mount c /c -t overlay\" is not understood (drive type overlay "
                 "is no folder); skipped",
@@ -267,9 +267,9 @@ TEST(DriveSpecTest, NotesOnEntriesThatMapNothing) {
                 "KSUMMA_DRIVES entry \"dosemu:/d\" is not first, where an emulator's "
                 "configuration goes; ignored",
                 "KSUMMA_DRIVES entry \"CD=/x\" is not of the form C=/dir; ignored"}));
-  EXPECT_EQ(DriveSpec("dosbox:", host.Folders()).notes(),
+  EXPECT_EQ(DriveSetting("dosbox:", host.Folders()).notes(),
             std::vector<std::string>{"KSUMMA_DRIVES entry \"dosbox:\" names no file"});
-  EXPECT_EQ(DriveSpec("dosbox:/none", host.Folders()).notes(),
+  EXPECT_EQ(DriveSetting("dosbox:/none", host.Folders()).notes(),
             std::vector<std::string>{"the DOSBox configuration /none does not exist"});
 }
 

@@ -17,9 +17,9 @@
 
 namespace ks {
 
-class DriveSpec {
+class DriveSetting {
  public:
-  DriveSpec(std::string_view spec, const HostFolders& host);
+  DriveSetting(std::string_view setting, const HostFolders& host);
 
   // The host folder of drive `letter`, or nullopt with the reason.
   std::optional<std::string> Root(char letter, std::string* why) const;

@@ -1,4 +1,4 @@
-#include "drive_spec.h"
+#include "drive_setting.h"
 
 #include "emulator_lines.h"
 
@@ -22,19 +22,19 @@ std::string DriveName(char letter) { return std::string(1, letter) + ":"; }
 
 }  // namespace
 
-DriveSpec::DriveSpec(std::string_view spec, const HostFolders& host) {
+DriveSetting::DriveSetting(std::string_view setting, const HostFolders& host) {
   bool first = true;
-  while (!spec.empty()) {
-    const std::size_t end = spec.find(';');
-    const std::string_view entry = Trim(spec.substr(0, end));
-    spec = end == std::string_view::npos ? std::string_view() : spec.substr(end + 1);
+  while (!setting.empty()) {
+    const std::size_t end = setting.find(';');
+    const std::string_view entry = Trim(setting.substr(0, end));
+    setting = end == std::string_view::npos ? std::string_view() : setting.substr(end + 1);
     if (entry.empty()) continue;
     Entry(entry, first, host);
     first = false;
   }
 }
 
-void DriveSpec::Entry(std::string_view entry, bool first, const HostFolders& host) {
+void DriveSetting::Entry(std::string_view entry, bool first, const HostFolders& host) {
   const std::string_view kind = EmulatorOf(entry);
   if (!kind.empty()) {
     const std::string where = std::string(Trim(entry.substr(kind.size() + 1)));
@@ -56,7 +56,7 @@ void DriveSpec::Entry(std::string_view entry, bool first, const HostFolders& hos
   letters_.emplace(letter, ExpandHome(dir, host).value_or(dir));
 }
 
-void DriveSpec::Emulator(std::string_view kind, const std::string& where, const HostFolders& host) {
+void DriveSetting::Emulator(std::string_view kind, const std::string& where, const HostFolders& host) {
   const std::string path = ExpandHome(where, host).value_or(where);
   const std::string what = kind == "dosbox" ? "the DOSBox configuration " : "the dosemu2 folder ";
   std::optional<std::string> text;
@@ -79,7 +79,7 @@ void DriveSpec::Emulator(std::string_view kind, const std::string& where, const 
   for (const std::string& skipped : emulator_->skipped) notes_.push_back(skipped);
 }
 
-std::optional<std::string> DriveSpec::Root(char letter, std::string* why) const {
+std::optional<std::string> DriveSetting::Root(char letter, std::string* why) const {
   letter = DriveLetterOf(std::string(1, letter));
   if (const auto entry = letters_.find(letter); entry != letters_.end()) {
     if (!entry->second.empty()) return entry->second;
