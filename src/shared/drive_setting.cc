@@ -56,7 +56,8 @@ void DriveSetting::Entry(std::string_view entry, bool first, const HostFolders& 
   letters_.emplace(letter, ExpandHome(dir, host).value_or(dir));
 }
 
-void DriveSetting::Emulator(std::string_view kind, const std::string& where, const HostFolders& host) {
+void DriveSetting::Emulator(std::string_view kind, const std::string& where,
+                            const HostFolders& host) {
   const std::string path = ExpandHome(where, host).value_or(where);
   const std::string what = kind == "dosbox" ? "the DOSBox configuration " : "the dosemu2 folder ";
   std::optional<std::string> text;
