@@ -1,6 +1,7 @@
-// measure OUT CMD [ARGS...]: runs CMD and writes "CPU RSS CODE" to OUT: the
-// user + system seconds of CMD and of all it waited for, its peak resident
-// memory in KiB, and its exit code. A small launcher of its own, so that the
+// measure OUT CMD [ARGS...]: runs CMD and writes "CPU RSS CODE USER SYS" to
+// OUT: the user + system seconds of CMD and of all it waited for, its peak
+// resident memory in KiB, its exit code, and the user and system seconds
+// apart. A small launcher of its own, so that the
 // peak is CMD's and not that of a large parent it was forked from.
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -22,11 +23,11 @@ int main(int argc, char** argv) {
   int status = 0;
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid) return 1;
-  const double cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-                     usage.ru_stime.tv_usec / 1e6;
+  const double user = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6;
+  const double sys = usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
   const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   std::FILE* out = std::fopen(argv[1], "w");
   if (out == nullptr) return 1;
-  std::fprintf(out, "%.6f %ld %d\n", cpu, usage.ru_maxrss, code);
+  std::fprintf(out, "%.6f %ld %d %.6f %.6f\n", user + sys, usage.ru_maxrss, code, user, sys);
   return std::fclose(out) == 0 ? 0 : 1;
 }

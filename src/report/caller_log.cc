@@ -171,7 +171,6 @@ void ScanReads(Source& source, LogScan& scan, Progress& progress) {
 // --- Windows of a mapped log ------------------------------------------------------
 
 bool use_windows = true;
-constexpr std::size_t kWindowBytes = 2 * 1024 * 1024;  // mapped pages count as resident
 
 // A pass over one window works on a copy of the scan, kept only when the
 // pass ends: a pass that a fault cut short leaves nothing behind.
@@ -196,9 +195,9 @@ template <class Source>
 bool ScanWindows(Source& source, LogScan& scan, Progress& progress) {
   for (;;) {
     WindowPass pass{scan};
-    const std::size_t mapped = source.Map(scan.base, kWindowBytes + kChunkBytes, &pass.bytes);
+    const std::size_t mapped = source.Map(scan.base, kLogWindowBytes + kChunkBytes, &pass.bytes);
     if (mapped < kCarriedBytes) return false;
-    pass.size = std::min(kWindowBytes, (mapped - kLookAheadBytes) / kChunkBytes * kChunkBytes);
+    pass.size = std::min(kLogWindowBytes, (mapped - kLookAheadBytes) / kChunkBytes * kChunkBytes);
     if (!source.Guarded(RunWindowPass, &pass)) return false;
     WriteEachLine(progress, scan.lines, pass.scan.lines);
     scan = pass.scan;

@@ -31,6 +31,9 @@ namespace ks {
 // Reads the open log to its end (or its first Ctrl-Z) and adds to `stats`.
 void ScanCallerLog(DosFile& log, CallStats& stats);
 
+// The size of a window of the mapped log (mapped pages count as resident).
+inline constexpr std::size_t kLogWindowBytes = 2 * 1024 * 1024;
+
 // Whether the scans that follow take a regular file's bytes through windows
 // of mapped memory (the default, and the rest of the log by reads), or
 // read every log. A log in memory then comes in windows of about its
