@@ -31,6 +31,15 @@ std::optional<std::string> DriveRoot(char letter, std::string* why) {
   return CurrentSetting()->Root(letter, why);
 }
 
+std::optional<std::string> DriveFolder(char letter, std::string* why) {
+  std::optional<std::string> root = DriveRoot(letter, why);
+  if (root && !IsHostDirectory(*root)) {
+    *why = "drive " + std::string(1, letter) + ": maps to " + *root + ", which is no directory";
+    return std::nullopt;
+  }
+  return root;
+}
+
 std::vector<std::string> DriveNotes() { return CurrentSetting()->notes(); }
 
 }  // namespace ks

@@ -16,6 +16,9 @@ bool DrivesMapped();
 // in `why`.
 std::optional<std::string> DriveRoot(char letter, std::string* why);
 
+// DriveRoot when that is a directory; else nullopt, with the reason.
+std::optional<std::string> DriveFolder(char letter, std::string* why);
+
 // What to tell the user once about KSUMMA_DRIVES: entries that map no
 // drive, emulator lines skipped, a configuration that cannot be read.
 std::vector<std::string> DriveNotes();

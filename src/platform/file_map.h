@@ -46,8 +46,6 @@ class FileMap {
   bool mappable_ = false;
   void* window_ = nullptr;  // where the mapping begins, a page boundary
   std::size_t window_size_ = 0;
-  const std::uint8_t* begin_ = nullptr;  // the mapped bytes Map gave out
-  const std::uint8_t* end_ = nullptr;
 };
 
 }  // namespace ks

@@ -11,6 +11,9 @@ namespace ks {
 
 HostFolders NativeFolders();
 
+// Whether `path` (UTF-8) is a directory, following links.
+bool IsHostDirectory(const std::string& path);
+
 // KSUMMA_DRIVES as UTF-8 (on POSIX hosts, its bytes), if it is set.
 std::optional<std::string> DrivesVariable();
 

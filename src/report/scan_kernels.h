@@ -46,11 +46,21 @@ inline unsigned AgreeFromEqual(std::uint32_t equal, const Slot& slot) {
          ((equal >> slot.length) & 1);
 }
 
-// The filter's tables joined per byte value.
-constexpr auto kByteGroups = [] {
-  std::array<std::array<std::uint8_t, 256>, kFilterBytes> t{};
-  for (int j = 0; j < kFilterBytes; ++j) {
-    for (int b = 0; b < 256; ++b) t[j][b] = kNibbles.lo[j][b & 15] & kNibbles.hi[j][b >> 4];
+// Per position, the groups whose texts have each byte there: exact where
+// the half-byte tables may also let through a byte that takes its low half
+// from one text of a group and its high half from another. No text holds a
+// byte of 128 or more.
+struct alignas(64) ByteGroups {
+  std::uint8_t groups[kFilterBytes][256] = {};
+};
+
+inline constexpr ByteGroups kByteGroups = [] {
+  ByteGroups t;
+  for (const LogText& entry : kLogTexts) {
+    for (int j = 0; j < kFilterBytes; ++j) {
+      t.groups[j][static_cast<std::uint8_t>(entry.text[j])] |=
+          static_cast<std::uint8_t>(1u << entry.group);
+    }
   }
   return t;
 }();
@@ -61,8 +71,8 @@ struct PortableKernel {
     for (unsigned i = 0; i < 64; ++i) {
       m.line_ends |= static_cast<std::uint64_t>(p[i] == '\r') << i;
       m.ctrl_z |= static_cast<std::uint64_t>(p[i] == 26) << i;
-      const bool start =
-          (kByteGroups[0][p[i]] & kByteGroups[1][p[i + 1]] & kByteGroups[2][p[i + 2]]) != 0;
+      const bool start = (kByteGroups.groups[0][p[i]] & kByteGroups.groups[1][p[i + 1]] &
+                          kByteGroups.groups[2][p[i + 2]]) != 0;
       m.starts |= static_cast<std::uint64_t>(start) << i;
     }
     return m;
@@ -91,10 +101,13 @@ __attribute__((target("ssse3"))) inline void Filter16(const std::uint8_t* p, int
     const __m128i hi = _mm_load_si128(reinterpret_cast<const __m128i*>(kNibbles.hi[j]));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + j));
     groups = _mm_and_si128(groups, _mm_shuffle_epi8(lo, _mm_and_si128(b, nibble)));
-    groups = _mm_and_si128(groups, _mm_shuffle_epi8(hi, _mm_and_si128(_mm_srli_epi16(b, 4), nibble)));
+    groups =
+        _mm_and_si128(groups, _mm_shuffle_epi8(hi, _mm_and_si128(_mm_srli_epi16(b, 4), nibble)));
   }
   const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const auto bits = [shift](int mask) { return static_cast<std::uint64_t>(mask & 0xFFFF) << shift; };
+  const auto bits = [shift](int mask) {
+    return static_cast<std::uint64_t>(mask & 0xFFFF) << shift;
+  };
   m.line_ends |= bits(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('\r'))));
   m.ctrl_z |= bits(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8(26))));
   m.starts |= bits(~_mm_movemask_epi8(_mm_cmpeq_epi8(groups, _mm_setzero_si128())));
@@ -110,7 +123,8 @@ struct Ssse3Kernel {
   __attribute__((target("ssse3"))) static unsigned Agree(const std::uint8_t* p, const Slot& slot) {
     const auto equal = [&](int half) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * half));
-      const __m128i text = _mm_load_si128(reinterpret_cast<const __m128i*>(&slot.pattern[16 * half]));
+      const __m128i text =
+          _mm_load_si128(reinterpret_cast<const __m128i*>(&slot.pattern[16 * half]));
       return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, text)));
     };
     return AgreeFromEqual(equal(0) | equal(1) << 16, slot);
@@ -156,38 +170,20 @@ struct Avx2Kernel {
   }
 };
 
-// Per position, the groups whose texts have each 7-bit byte there: exact
-// where the half-byte tables may also let through a byte that takes its low
-// half from one text of a group and its high half from another. A byte of
-// 128 or more is looked up as its low seven bits; the place it marks is
-// only ever a candidate, tested in full, and no text holds such a byte.
-struct alignas(64) ByteTables {
-  std::uint8_t groups[kFilterBytes][128] = {};
-};
-
-inline constexpr ByteTables kByteTables = [] {
-  ByteTables t;
-  for (const LogText& entry : kLogTexts) {
-    for (int j = 0; j < kFilterBytes; ++j) {
-      t.groups[j][static_cast<std::uint8_t>(entry.text[j]) & 127] |=
-          static_cast<std::uint8_t>(1u << entry.group);
-    }
-  }
-  return t;
-}();
-
 // A whole chunk in one register: the compares give the chunk's bit masks at
-// once, VBMI's two-register byte permute looks each byte up in a 128-entry
-// table, one instruction per position, and VBMI2's compress lists the marked
-// places of a chunk without a loop.
+// once, VBMI's two-register byte permute looks each byte up in the first 128
+// entries of kByteGroups, one instruction per position (a byte of 128 or
+// more as its low seven bits: the place it marks is only ever a candidate,
+// tested in full), and VBMI2's compress lists the marked places of a chunk
+// without a loop.
 struct Avx512Kernel {
   __attribute__((target("avx512f,avx512bw,avx512vbmi"))) static ChunkMasks Filter(
       const std::uint8_t* p) {
     __m512i groups[kFilterBytes];
 #pragma GCC unroll 3
     for (int j = 0; j < kFilterBytes; ++j) {
-      const __m512i table_lo = _mm512_load_si512(kByteTables.groups[j]);
-      const __m512i table_hi = _mm512_load_si512(kByteTables.groups[j] + 64);
+      const __m512i table_lo = _mm512_load_si512(kByteGroups.groups[j]);
+      const __m512i table_hi = _mm512_load_si512(kByteGroups.groups[j] + 64);
       groups[j] = _mm512_permutex2var_epi8(table_lo, _mm512_loadu_si512(p + j), table_hi);
     }
     const __m512i b = _mm512_loadu_si512(p);

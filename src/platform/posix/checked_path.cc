@@ -128,6 +128,16 @@ int CheckedDir::Release() {
   return released;
 }
 
+std::string RootTrustFaultOf(unsigned mode, unsigned owner) {
+  if (geteuid() != 0) return {};
+  std::string fault;
+  if (owner != 0) fault = "owned by uid " + std::to_string(owner);
+  if ((mode & (S_IWGRP | S_IWOTH)) != 0) {
+    fault += (fault.empty() ? "" : " and ") + std::string("writable by group or others");
+  }
+  return fault;
+}
+
 bool SafeEntry(unsigned dir_mode, unsigned dir_owner, unsigned owner, const std::string& dir_path,
                const std::string& name, std::string* why) {
   if (dir_owner != 0) {

@@ -42,6 +42,11 @@ struct CheckedDir {
 // value of the step that failed (ENOENT for a directory that is missing).
 int WalkCheckedPath(const std::string& host_path, LeafLink leaf_link, CheckedDir* dir);
 
+// Why a file of `mode` and `owner` is not root's alone ("owned by uid 1000
+// and writable by group or others"); empty when it is, or when the run is
+// not root's.
+std::string RootTrustFaultOf(unsigned mode, unsigned owner);
+
 // Whether an entry of `owner` in a directory of `mode` and `dir_owner` is
 // safe from other accounts; `why` tells why not.
 bool SafeEntry(unsigned dir_mode, unsigned dir_owner, unsigned owner, const std::string& dir_path,

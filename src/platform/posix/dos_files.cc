@@ -332,12 +332,7 @@ void DosFile::Abandon() {
 std::string DosFile::RootTrustFault() const {
   struct stat st;
   if (geteuid() != 0 || fstat(fd_, &st) != 0) return {};
-  std::string fault;
-  if (st.st_uid != 0) fault = "owned by uid " + std::to_string(st.st_uid);
-  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-    fault += (fault.empty() ? "" : " and ") + std::string("writable by group or others");
-  }
-  return fault;
+  return RootTrustFaultOf(st.st_mode, st.st_uid);
 }
 
 int DosFile::Seek(std::uint64_t offset) {

@@ -9,6 +9,7 @@
 #include "dos_error.h"
 #include "drive_map.h"
 #include "file_failure.h"
+#include "host_folders.h"
 
 namespace ks {
 namespace {
@@ -24,11 +25,6 @@ bool Exists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
-bool IsDirectory(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // The entry of dir named like `name` but for ASCII case; when several match,
 // the smallest name wins. With want_dir only directories count.
 std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_view name,
@@ -39,7 +35,7 @@ std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_
   while (const dirent* entry = readdir(stream)) {
     std::string_view entry_name = entry->d_name;
     if (!SameIgnoringCase(entry_name, name) || (best && entry_name >= *best)) continue;
-    if (want_dir && !IsDirectory(JoinPath(dir, entry_name))) continue;
+    if (want_dir && !IsHostDirectory(JoinPath(dir, entry_name))) continue;
     best = std::string(entry_name);
   }
   closedir(stream);
@@ -51,7 +47,7 @@ std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_
 // the way. A missing last component stays as written, for a create to make.
 std::optional<std::string> FindComponent(const std::string& dir, std::string_view part, bool last) {
   const std::string as_written = JoinPath(dir, part);
-  if (last ? Exists(as_written) : IsDirectory(as_written)) return std::string(part);
+  if (last ? Exists(as_written) : IsHostDirectory(as_written)) return std::string(part);
   std::optional<std::string> found = FindIgnoringCase(dir, part, !last);
   if (!found && !last) return std::nullopt;
   return found ? *found : std::string(part);
@@ -70,14 +66,9 @@ int BaseOf(std::string_view dos_name, const DosName& name, std::string* base) {
     base->assign(name.rooted ? 1 : 0, '/');
     return 0;
   }
-  const std::string drive = std::string(1, name.drive) + ":";
   std::string why;
-  std::optional<std::string> root = DriveRoot(name.drive, &why);
+  std::optional<std::string> root = DriveFolder(name.drive, &why);
   if (!root) return Unresolved(dos_name, kPathNotFound, why);
-  if (!IsDirectory(*root)) {
-    return Unresolved(dos_name, kPathNotFound,
-                      "drive " + drive + " maps to " + *root + ", which is no directory");
-  }
   *base = *root;
   return 0;
 }

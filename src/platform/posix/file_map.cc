@@ -56,7 +56,6 @@ FileMap::~FileMap() {
 void FileMap::Unmap() {
   if (window_ != nullptr) munmap(window_, window_size_);
   window_ = nullptr;
-  begin_ = end_ = nullptr;
 }
 
 std::size_t FileMap::Map(std::uint64_t offset, std::size_t size, const std::uint8_t** bytes) {
@@ -78,9 +77,7 @@ std::size_t FileMap::Map(std::uint64_t offset, std::size_t size, const std::uint
   madvise(at, lead + size, MADV_SEQUENTIAL);
   window_ = at;
   window_size_ = lead + size;
-  begin_ = static_cast<const std::uint8_t*>(at) + lead;
-  end_ = begin_ + size;
-  *bytes = begin_;
+  *bytes = static_cast<const std::uint8_t*>(at) + lead;
   return size;
 }
 

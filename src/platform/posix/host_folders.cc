@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "checked_path.h"
+
 namespace ks {
 namespace {
 
@@ -24,22 +26,12 @@ std::optional<std::string> Home(std::string_view user) {
   return account->pw_dir;
 }
 
-bool IsDirectory(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // A run as root takes its drives only from a file another account cannot
 // have written, as it takes KSUMMA.CFG: whoever could write it could point
 // a drive at any folder of root's.
 std::string UntrustedFault(const struct stat& st) {
-  if (geteuid() != 0) return {};
-  std::string fault;
-  if (st.st_uid != 0) fault = "it is owned by uid " + std::to_string(st.st_uid);
-  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-    fault += (fault.empty() ? "it is" : " and") + std::string(" writable by group or others");
-  }
-  return fault.empty() ? fault : fault + ", and ksumma runs as root";
+  const std::string fault = RootTrustFaultOf(st.st_mode, st.st_uid);
+  return fault.empty() ? fault : "it is " + fault + ", and ksumma runs as root";
 }
 
 // The bytes of the file that one descriptor opened, or the fault.
@@ -69,7 +61,12 @@ std::optional<std::string> ReadText(const std::string& path, std::string* why) {
 
 }  // namespace
 
-HostFolders NativeFolders() { return {false, Home, IsDirectory, ReadText}; }
+bool IsHostDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+HostFolders NativeFolders() { return {false, Home, IsHostDirectory, ReadText}; }
 
 std::optional<std::string> DrivesVariable() {
   const char* value = std::getenv("KSUMMA_DRIVES");

@@ -11,6 +11,7 @@
 #include "dos_error.h"
 #include "drive_map.h"
 #include "file_failure.h"
+#include "host_folders.h"
 #include "win_text.h"
 
 namespace ks {
@@ -32,11 +33,6 @@ std::wstring DirectoryOf(const DosName& name, const std::wstring& root) {
   return dir;
 }
 
-bool IsDirectory(const std::wstring& dir) {
-  const DWORD attributes = GetFileAttributesW(dir.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 // The folder a drive stands for: the one KSUMMA_DRIVES maps it to, or the
 // system's own drive.
 int RootOf(std::string_view dos_name, const DosName& name, std::wstring* root) {
@@ -46,14 +42,9 @@ int RootOf(std::string_view dos_name, const DosName& name, std::wstring* root) {
     return 0;
   }
   std::string why;
-  const std::optional<std::string> folder = DriveRoot(name.drive, &why);
+  const std::optional<std::string> folder = DriveFolder(name.drive, &why);
   if (!folder) return Unresolved(dos_name, kPathNotFound, why);
   *root = WideFromUtf8(*folder);
-  if (!IsDirectory(*root)) {
-    return Unresolved(
-        dos_name, kPathNotFound,
-        "drive " + std::string(1, name.drive) + ": maps to " + *folder + ", which is no directory");
-  }
   if (root->back() != L'\\' && root->back() != L'/') *root += L'\\';
   return 0;
 }
@@ -67,7 +58,7 @@ int ResolveDosPath(std::string_view dos_name, std::string* host_path) {
   std::wstring root;
   if (int error = RootOf(dos_name, name, &root)) return error;
   const std::wstring dir = DirectoryOf(name, root);
-  if (!dir.empty() && !IsDirectory(dir)) {
+  if (!dir.empty() && !IsHostDirectory(Utf8FromWide(dir))) {
     return Unresolved(dos_name, kPathNotFound,
                       "directory " + Utf8FromWide(dir) + " does not exist");
   }

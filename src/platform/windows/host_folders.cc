@@ -18,11 +18,6 @@ std::optional<std::string> Home(std::string_view user) {
   return Utf8FromWide(profile);
 }
 
-bool IsDirectory(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 std::optional<std::string> ReadText(const std::string& path, std::string* why) {
   const HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -48,7 +43,12 @@ std::optional<std::string> ReadText(const std::string& path, std::string* why) {
 
 }  // namespace
 
-HostFolders NativeFolders() { return {true, Home, IsDirectory, ReadText}; }
+bool IsHostDirectory(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+HostFolders NativeFolders() { return {true, Home, IsHostDirectory, ReadText}; }
 
 std::optional<std::string> DrivesVariable() {
   const wchar_t* value = _wgetenv(L"KSUMMA_DRIVES");
