@@ -121,7 +121,7 @@ std::optional<int> HeadlessRun::Wait(std::chrono::milliseconds patience,
   return std::nullopt;
 }
 
-std::string HeadlessRun::Output() const { return fs::exists(output_) ? ReadFile(output_) : ""; }
+std::string HeadlessRun::Output() const { return ReadFileOrEmpty(output_); }
 
 std::optional<pid_t> TracedChild(pid_t strace_pid) {
   const std::string tasks = "/proc/" + std::to_string(strace_pid) + "/task";

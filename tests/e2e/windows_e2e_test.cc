@@ -3,7 +3,6 @@
 // console (Wine gives one in a tmux pane) through an edit and a save.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -233,7 +232,7 @@ TEST_F(WindowsE2eTest, OnASmallConsoleTheSavePromptComesIntoView) {
 // Wine's console gives Esc no character: it still leaves a field without
 // storing what was typed there, and in the menu it quits, asking to save.
 TEST_F(WindowsE2eTest, EscInKsummcfgExeLeavesTheFieldAndTheMenu) {
-  if (!test::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  KS_NEED_TOOL(test::TmuxInstalled(), "tmux");
   test::TmuxSession pane(KsummcfgPane(dir_.path()));
   ASSERT_TRUE(WaitForMenu(pane)) << pane.Capture();
   pane.Keys("Down Enter");
@@ -294,15 +293,10 @@ TEST_F(WindowsE2eTest, TheTaskSchedulerTaskRunsAsWritten) {
   const std::size_t exe_start = script.rfind('\'', exe_end - 1) + 1;
   const std::size_t exec = script.find("exec ") + 5;
   const std::string wine = script.substr(exec, exe_start - 1 - exec);
-  const auto windows_path = [](const fs::path& path) {
-    std::string text = "Z:" + path.string();
-    std::replace(text.begin(), text.end(), '/', '\\');
-    return text;
-  };
   const fs::path board = dir_.path() / "TRIBBS";
   for (const auto& [from, to] :
-       {std::pair<std::string, std::string>{"C:\\DOSBOX\\C\\TRIBBS", windows_path(board)},
-        {"C:\\KSUMMA\\ksumma.exe", windows_path(script.substr(exe_start, exe_end - exe_start))}}) {
+       {std::pair<std::string, std::string>{"C:\\DOSBOX\\C\\TRIBBS", WindowsPath(board)},
+        {"C:\\KSUMMA\\ksumma.exe", WindowsPath(script.substr(exe_start, exe_end - exe_start))}}) {
     const std::size_t at = command.find(from);
     ASSERT_NE(at, std::string::npos) << from << " in " << command;
     command.replace(at, from.size(), to);

@@ -69,11 +69,6 @@ void End(pid_t pid, std::chrono::milliseconds patience) {
   waitpid(pid, nullptr, 0);
 }
 
-std::string FileOrEmpty(const fs::path& path) {
-  std::error_code ec;
-  return fs::exists(path, ec) ? ReadFile(path) : std::string();
-}
-
 }  // namespace
 
 std::vector<std::string> MissingXTools(const std::string& emulator) {
@@ -109,7 +104,7 @@ void XTerminal::StartServer(int attempt) {
   server_input_ = fds[1];
   const fs::path info = dir_ / "x.display";
   TmuxSession::Poll([&] { return fs::exists(info) || Reaped(server_); }, kPatience);
-  std::istringstream lines(FileOrEmpty(info));
+  std::istringstream lines(ReadFileOrEmpty(info));
   std::getline(lines, display_);
   std::getline(lines, xauthority_);
   if (display_.empty()) {
@@ -163,7 +158,7 @@ bool XTerminal::Settled() const {
   const fs::path tty_file = dir_ / "tty.txt";
   return TmuxSession::Poll(
       [&] {
-        std::string tty = FileOrEmpty(tty_file);
+        std::string tty = ReadFileOrEmpty(tty_file);
         tty.erase(tty.find_last_not_of('\n') + 1);
         if (tty.empty()) return false;
         const int fd = open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -186,13 +181,13 @@ std::optional<int> XTerminal::WaitForExit() const {
   return std::stoi(ReadFile(code));
 }
 
-std::string XTerminal::ModesBefore() const { return FileOrEmpty(dir_ / "modes.before"); }
-std::string XTerminal::ModesAfter() const { return FileOrEmpty(dir_ / "modes.after"); }
+std::string XTerminal::ModesBefore() const { return ReadFileOrEmpty(dir_ / "modes.before"); }
+std::string XTerminal::ModesAfter() const { return ReadFileOrEmpty(dir_ / "modes.after"); }
 
 std::string XTerminal::Log() const {
   return "display " + display_ + ", window " + window_ +
-         "\nxvfb-run: " + FileOrEmpty(dir_ / "xvfb.log") +
-         "\nemulator: " + FileOrEmpty(dir_ / "emulator.log");
+         "\nxvfb-run: " + ReadFileOrEmpty(dir_ / "xvfb.log") +
+         "\nemulator: " + ReadFileOrEmpty(dir_ / "emulator.log");
 }
 
 }  // namespace ks::test

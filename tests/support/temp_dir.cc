@@ -48,6 +48,11 @@ std::string ReadFile(const fs::path& path) {
   return text.str();
 }
 
+std::string ReadFileOrEmpty(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(path, ec) ? ReadFile(path) : std::string();
+}
+
 void MakeReadOnly(const fs::path& path) {
   fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);

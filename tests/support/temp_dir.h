@@ -26,6 +26,8 @@ class ScopedTempDir {
 
 void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 std::string ReadFile(const std::filesystem::path& path);
+// The bytes of a file, or nothing when there is no such file.
+std::string ReadFileOrEmpty(const std::filesystem::path& path);
 // Clears the owner-write bit: the DOS read-only attribute.
 void MakeReadOnly(const std::filesystem::path& path);
 // The names in a directory, and how many there are.

@@ -94,14 +94,14 @@ bool IsRunErrorLine(std::string_view line, int code) {
   return true;
 }
 
-std::string RowText(int row) {
+std::string RowText(const Screen& screen, int row) {
   std::string text;
-  for (int col = 1; col <= kScreenCols; ++col) {
-    text += static_cast<char>(CurrentScreen().At(col, row).ch);
-  }
+  for (int col = 1; col <= kScreenCols; ++col) text += static_cast<char>(screen.At(col, row).ch);
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
+
+std::string RowText(int row) { return RowText(CurrentScreen(), row); }
 
 std::string ScreenDump() {
   std::string dump;

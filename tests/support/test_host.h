@@ -75,7 +75,9 @@ Outcome RunInProcess(ProgramBody body, std::vector<std::string> args = {});
 // upper-case hexadecimal digits.
 bool IsRunErrorLine(std::string_view line, int code);
 
-// Row `row` of the current screen as CP437 bytes, trailing blanks cut.
+// Row `row` of `screen` as CP437 bytes, trailing blanks cut.
+std::string RowText(const Screen& screen, int row);
+// The same of the current screen.
 std::string RowText(int row);
 // The whole screen's rows joined by '\n', trailing blanks and empty rows cut.
 std::string ScreenDump();

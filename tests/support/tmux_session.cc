@@ -26,11 +26,6 @@ std::string WithoutTrailingNewlines(std::string text) {
   return text;
 }
 
-std::string FileOrEmpty(const fs::path& path) {
-  std::error_code ec;
-  return fs::exists(path, ec) ? ReadFile(path) : std::string();
-}
-
 // The script the pane runs. The exit code file appears last, whole.
 std::string PaneScript(const PaneSetup& setup) {
   std::string script;
@@ -196,8 +191,8 @@ std::optional<int> TmuxSession::WaitForExit(std::chrono::milliseconds patience) 
   return std::stoi(ReadFile(dir_ / "exit.code"));
 }
 
-std::string TmuxSession::SttyBefore() const { return FileOrEmpty(dir_ / "stty.before"); }
-std::string TmuxSession::SttyAfter() const { return FileOrEmpty(dir_ / "stty.after"); }
+std::string TmuxSession::SttyBefore() const { return ReadFileOrEmpty(dir_ / "stty.before"); }
+std::string TmuxSession::SttyAfter() const { return ReadFileOrEmpty(dir_ / "stty.after"); }
 
 std::string TmuxSession::Modes() const {
   return Display(

@@ -22,13 +22,6 @@ class ScreenAtKeys final : public test::TestHost {
   std::vector<Screen> screens;
 };
 
-std::string Row(const Screen& screen, int row) {
-  std::string text;
-  for (int col = 1; col <= kScreenCols; ++col) text += static_cast<char>(screen.At(col, row).ch);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 const std::string kPrompt(kPausePrompt);
 
 TEST(ShowOnScreenTest, PromptsAtEachPageEndAndErasesThePrompt) {
@@ -37,19 +30,19 @@ TEST(ShowOnScreenTest, PromptsAtEachPageEndAndErasesThePrompt) {
   ShowOnScreen({{"A.ANS", "@CLS@\r\none\r\n@PAUSE@\r\ntwo\r\n" + std::string(60, ' ') + "@PAUSE@"},
                 {"B.ANS", "\x1b[31mthree"}});
   ASSERT_EQ(host.screens.size(), 4u);  // the extended key is read twice
-  EXPECT_EQ(Row(host.screens[0], 1), "one");
-  EXPECT_EQ(Row(host.screens[0], 2), kPrompt);
+  EXPECT_EQ(test::RowText(host.screens[0], 1), "one");
+  EXPECT_EQ(test::RowText(host.screens[0], 2), kPrompt);
   EXPECT_EQ(host.screens[0].At(1, 2).attr, kPausePromptAttr);
   EXPECT_EQ(host.screens[0].cursor_col, static_cast<int>(kPrompt.size()) + 1);
   // After the key the text goes on where the prompt stood; a prompt that
   // would pass column 80 moves left.
-  EXPECT_EQ(Row(host.screens[1], 2), "two");
-  EXPECT_EQ(Row(host.screens[1], 3), std::string(80 - kPrompt.size(), ' ') + kPrompt);
+  EXPECT_EQ(test::RowText(host.screens[1], 2), "two");
+  EXPECT_EQ(test::RowText(host.screens[1], 3), std::string(80 - kPrompt.size(), ' ') + kPrompt);
   // The next file starts on a blank screen; its end is a page end too.
-  EXPECT_EQ(Row(host.screens[3], 1), "three" + kPrompt);
+  EXPECT_EQ(test::RowText(host.screens[3], 1), "three" + kPrompt);
   EXPECT_EQ(host.screens[3].At(1, 1).attr, 0x04);
   EXPECT_EQ(host.KeysLeft(), 0u);
-  EXPECT_EQ(Row(CurrentScreen(), 1), "");  // blank at the end
+  EXPECT_EQ(test::RowText(1), "");  // blank at the end
 }
 
 TEST(ShowOnScreenTest, EscOrQStopsEveryFile) {
