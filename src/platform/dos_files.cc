@@ -9,62 +9,59 @@
 
 namespace ks {
 
-bool OpenIfPresent(DosFile& file, const Str255& name, LinkAtName link, CallSite site) {
-  if (name.empty()) return false;
-  const int error = file.OpenReadWrite(name.view(), link);
-  if (error == kFileNotFound || error == kPathNotFound || error == kAccessDenied) return false;
+bool MeansAbsent(int error) {
+  // Every failure is noted, so the last note is that of the open.
+  if (error == kAccessDenied) return !LastRootRefusal();
+  return error == kFileNotFound || error == kPathNotFound;
+}
+
+bool OpenIfPresent(DosFile& file, const FoundFile& name, CallSite site) {
+  if (name.dos_name.empty()) return false;
+  const int error = file.OpenReadWrite(name);
+  if (MeansAbsent(error)) return false;
   CheckIo(error, site);
   return true;
 }
 
-bool FileExists(const Str255& name, CallSite site) {
+bool FileExists(const FoundFile& name, CallSite site) {
   DosFile file;
-  if (!OpenIfPresent(file, name, LinkAtName::kFollowRootsOwn, site)) return false;
+  if (!OpenIfPresent(file, name, site)) return false;
   CheckIo(file.Close(), site);
   return true;
 }
 
-void NoteRefusal(std::string_view dos_name, std::string_view reason) {
-  NoteRefusal(Resolve(dos_name), reason);
+void NoteFailure(const FoundFile& file, std::string_view reason) {
+  NoteFileFailure(file.dos_name, file.host_path, reason);
 }
 
-void NoteRefusal(const ResolvedName& name, std::string_view reason) {
-  NoteFileFailure(name.dos_name, name.host_path, reason);
+void NoteRefusalForRoot(const FoundFile& file, std::string_view reason, std::string_view at) {
+  NoteRootRefusal(file.dos_name, file.host_path, reason, at);
 }
 
-ResolvedName Resolve(std::string_view dos_name) {
-  ResolvedName name{std::string(dos_name), {}, 0};
-  name.error = ResolveDosPath(dos_name, &name.host_path);
-  return name;
-}
-
-bool SameFile(std::string_view dos_name, std::string_view other_dos_name) {
-  return SameFile(Resolve(dos_name), Resolve(other_dos_name));
-}
-
-int DosFile::Start(const ResolvedName& name) {
+int DosFile::Start(const FoundFile& name) {
   if (is_open()) Close();
-  dos_name_ = name.dos_name;
-  host_path_ = name.host_path;
-  return name.error;
+  found_ = name;
+  if (name.error != 0) {
+    NoteFailure(name, name.why);
+    return name.error;
+  }
+  if (!name.fault.empty()) {
+    NoteRefusalForRoot(name, name.fault, name.fault_at);
+    return kAccessDenied;
+  }
+  return 0;
 }
 
-int DosFile::Open(std::string_view dos_name, bool for_writing, LinkAtName link) {
-  if (int error = Start(Resolve(dos_name))) return error;
-  return HostOpen(for_writing, link);
+int DosFile::Open(const FoundFile& name, bool for_writing) {
+  if (int error = Start(name)) return error;
+  return HostOpen(for_writing);
 }
 
-int DosFile::OpenRead(std::string_view dos_name) {
-  return Open(dos_name, false, LinkAtName::kFollowRootsOwn);
-}
+int DosFile::OpenRead(const FoundFile& name) { return Open(name, false); }
 
-int DosFile::OpenReadWrite(std::string_view dos_name, LinkAtName link) {
-  return Open(dos_name, true, link);
-}
+int DosFile::OpenReadWrite(const FoundFile& name) { return Open(name, true); }
 
-int DosFile::Create(std::string_view dos_name) { return Create(Resolve(dos_name)); }
-
-int DosFile::Create(const ResolvedName& name) {
+int DosFile::Create(const FoundFile& name) {
   if (int error = Start(name)) return error;
   return HostCreate();
 }
@@ -92,7 +89,7 @@ int DosFile::ReadExact(void* buffer, std::size_t size) {
     std::size_t got = 0;
     if (int error = Read(bytes + done, size - done, &got)) return error;
     if (got == 0) {
-      NoteFileFailure(dos_name_, host_path_, "read past the end of the file");
+      NoteFailure(found_, "read past the end of the file");
       return kReadPastEnd;
     }
     done += got;
@@ -100,9 +97,7 @@ int DosFile::ReadExact(void* buffer, std::size_t size) {
   return 0;
 }
 
-int TextWriter::Create(std::string_view dos_name) { return Create(Resolve(dos_name)); }
-
-int TextWriter::Create(const ResolvedName& name) {
+int TextWriter::Create(const FoundFile& name) {
   buffer_.clear();
   buffer_.reserve(kBufferSize);
   error_ = 0;

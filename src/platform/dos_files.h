@@ -1,6 +1,7 @@
-// DOS files on the host (names as dos_path.h reads them). Both hosts give
-// the same promises; the read-only attribute and the reasons of a failure
-// are each system's own (posix/dos_files.cc, windows/dos_files.cc).
+// DOS files on the host, each found once (found_file.h) and then opened,
+// created and replaced through that value. The read-only attribute and the
+// reasons of a failure are each system's own (posix/dos_files.cc,
+// windows/dos_files.cc).
 //
 // The DOS read-only attribute is a file without its owner-write bit on
 // POSIX, the file's read-only attribute on Windows: opening it for writing
@@ -9,30 +10,37 @@
 // stop with CheckIo. A wait in an open, read or write that a break or stop
 // signal interrupts ends the program as that signal does.
 //
+// An open never waits for a FIFO's writer or a modem's carrier and never
+// makes a terminal the controlling one; a directory is refused with 5. Only
+// a caller log opened to be read waits for a FIFO's writer, as a scan reads
+// it as it comes.
+//
 // Creating a file never cuts the old one: the new bytes go to a new file in
 // the same directory, which Close flushes to the disk and puts in the old
-// one's place only when it is whole, so a failure or a crash at any moment
-// leaves the old file as it was and a concurrent reader sees one or the
-// other, never a mix. A symlink at the name is replaced, not written
-// through, and lends the new file nothing; a regular file at the name lends
-// it its permission bits, less any set-ID or execute bit, and its owner
-// where allowed. New files that killed runs of the same account left beside
-// the name are removed.
+// one's place only when it is whole, and every step of that is checked, the
+// sync of the directory that makes the rename durable too. So a failure or
+// a crash at any moment leaves the old file as it was and a concurrent
+// reader sees one or the other, never a mix. A symlink at the name is
+// replaced, not written through, and lends the new file nothing; a regular
+// file at the name lends it its permission bits, less any set-ID or execute
+// bit, and its owner where allowed. A character device (/dev/null, NUL) is
+// written in place; a FIFO, socket, block device or directory is refused
+// with 5 without being opened. On POSIX, new files that killed runs of the
+// same account left beside the name are removed; on Windows they stay.
 //
-// On POSIX a run as root works only through directories checked from "/"
-// (posix/checked_path.h): each file is opened, and each new file made,
-// written and renamed, in the directory that was checked.
-// A character device (/dev/null, NUL) is written in place; a FIFO, socket,
-// block device or directory is refused with 5 without being opened.
+// A run as root on POSIX opens each file, and makes, writes and renames
+// each new file, in the directory its find checked, never by name again.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "dos_error.h"
-#include "dos_path.h"
+#include "found_file.h"
 #include "program.h"
 #include "str255.h"
 
@@ -41,47 +49,34 @@ namespace ks {
 // The DOS error number nearest to an errno value.
 int DosErrorFromErrno(int errno_value);
 
-// A DOS name with the host path it stands for, resolved once for the
-// operations that follow.
-struct ResolvedName {
-  std::string dos_name;
-  std::string host_path;
-  int error = 0;  // 0, or the DOS error of the resolution, whose reason is noted
+// Which file an open file is: device and inode, or volume and file index.
+struct FileId {
+  std::uint64_t device = 0;
+  std::uint64_t file = 0;
+  bool operator==(const FileId&) const = default;
 };
-ResolvedName Resolve(std::string_view dos_name);
 
-// Whether two names stand for the same existing file (device and inode, or
-// volume and file index), symlinks followed; false when either cannot be
-// found.
-bool SameFile(const ResolvedName& one, const ResolvedName& other);
-bool SameFile(std::string_view dos_name, std::string_view other_dos_name);
-
-// How a run as root takes a symlink at the name it opens; other runs follow
-// every symlink.
-enum class LinkAtName {
-  kFollowRootsOwn,  // followed when root made it, its target checked too
-  kRefuse,          // refused with 5
-};
+// Whether `name` stands for the file `id`, symlinks followed; false when
+// nothing is found there.
+bool SameFile(const FoundFile& name, const FileId& id);
 
 class DosFile;
 
+// Whether the failed open of a file for reading and writing means that the
+// file is not there for the probe below.
+bool MeansAbsent(int error);
+
 // Opens `name` for reading and writing into `file`, and says whether it is
 // there (the file probe of both programs): not when it is not found or
-// cannot be opened that way (read-only, a directory, no access, a refused
-// path). Any other failure, such as too many open files, no memory or an
-// I/O error, says nothing about the file and stops the program with its
-// number.
-bool OpenIfPresent(DosFile& file, const Str255& name, LinkAtName link = LinkAtName::kFollowRootsOwn,
-                   CallSite site = CallSite::current());
+// cannot be opened that way (read-only, a directory, no access). A run as
+// root's refusal (LastRootRefusal) and any other failure, such as too many
+// open files, no memory or an I/O error, say nothing about the file and
+// stop the program: a refusal with 5, the rest with their numbers.
+bool OpenIfPresent(DosFile& file, const FoundFile& name, CallSite site = CallSite::current());
 
 // Whether `name` can be opened for reading and writing, tested by opening
 // and closing it; stops as OpenIfPresent does.
-bool FileExists(const Str255& name, CallSite site = CallSite::current());
-
-// Notes `reason` as why `dos_name` is refused, with the host path the name
-// stands for, for the standard-error report.
-void NoteRefusal(std::string_view dos_name, std::string_view reason);
-void NoteRefusal(const ResolvedName& name, std::string_view reason);
+bool FileExists(const FoundFile& name, CallSite site = CallSite::current());
 
 // An open file of bytes. Closed without checks when destroyed.
 class DosFile {
@@ -91,12 +86,10 @@ class DosFile {
   DosFile& operator=(const DosFile&) = delete;
   ~DosFile();
 
-  int OpenRead(std::string_view dos_name);       // existing file, read only
-  // An existing file, read and write.
-  int OpenReadWrite(std::string_view dos_name, LinkAtName link = LinkAtName::kFollowRootsOwn);
+  int OpenRead(const FoundFile& name);       // existing file, read only
+  int OpenReadWrite(const FoundFile& name);  // existing file, read and write
   // A new file, read and write, that replaces the old one at Close.
-  int Create(std::string_view dos_name);
-  int Create(const ResolvedName& name);
+  int Create(const FoundFile& name);
   // Ends a replacement by flushing and renaming the new file over the old
   // one; the descriptor is released even when that fails, and the new file
   // is then removed, as it is after any failed write.
@@ -111,9 +104,14 @@ class DosFile {
   int WriteAll(const void* buffer, std::size_t size);
 
   bool is_open() const { return fd_ >= 0; }
-  // Why a run as root cannot trust the open file: owned by another account
-  // or writable by group or others. Empty when it can, when the run is not
-  // root's, and on a host without root.
+  // The file as it was found for the last open, kept after Close.
+  const FoundFile& found() const { return found_; }
+  // Which file is open; nothing when none is, or the host cannot tell.
+  std::optional<FileId> Id() const;
+  // Why a run as root cannot trust the open file: owned by another account,
+  // writable by another, or on a file system that does not vouch for its
+  // owner. Empty when it can, when the run is not root's, and on a host
+  // without root.
   std::string RootTrustFault() const;
 
  private:
@@ -121,32 +119,28 @@ class DosFile {
   friend struct HostSide;
   friend class FileMap;  // maps an open file's bytes (file_map.h)
 
-  int Open(std::string_view dos_name, bool for_writing, LinkAtName link);
-  // Forgets an open file and takes the name and its host path.
-  int Start(const ResolvedName& name);
+  int Open(const FoundFile& name, bool for_writing);
+  // Forgets an open file and takes the found name; a name that was not
+  // found, or was refused, fails again here with its reason noted.
+  int Start(const FoundFile& name);
   // Notes a failure (an errno value; on Windows its error code) and
   // returns its DOS number.
   int Fail(int system_error);
 
   // The host's steps; each returns 0 or a DOS error number.
-  // The existing file at host_path_.
-  int HostOpen(bool for_writing, LinkAtName link);
+  int HostOpen(bool for_writing);  // the existing file at found_
   int HostCreate();          // a new file, or a device in place
   int HostSync();            // the new file's bytes to the disk
   int HostClose(int error);  // releases fd_; `error` or the close's own
   int HostReplace();         // the whole new file in the old one's place
-  void Abandon();            // removes an unfinished replacement, releases dir_fd_
+  void Abandon();            // removes an unfinished replacement, releases the rest
 
   int fd_ = -1;  // a C runtime descriptor on both hosts
-  std::string dos_name_;
-  std::string host_path_;
-  std::string temp_path_;  // the new file while it replaces host_path_
-  // Where the host keeps the directory of a replacement open (POSIX): its
-  // descriptor, and the name in it that the new file (temp_path_, then a
-  // name in that directory) replaces.
-  int dir_fd_ = -1;
-  std::string leaf_;
-  int write_error_ = 0;    // the first failed write since the open
+  FoundFile found_;
+  std::string temp_path_;  // the new file while it replaces found_
+  struct Replacement;      // what else the host keeps of a replacement
+  std::shared_ptr<Replacement> replacement_;
+  int write_error_ = 0;  // the first failed write since the open
 };
 
 // One buffered text file written with CR LF line ends; every write reports
@@ -156,8 +150,7 @@ class TextWriter {
  public:
   static constexpr std::size_t kBufferSize = 16 * 1024;
 
-  int Create(std::string_view dos_name);
-  int Create(const ResolvedName& name);
+  int Create(const FoundFile& name);
   int Write(std::string_view text);
   int WriteLn(std::string_view text = {});
   int Close();  // flushes, then closes

@@ -18,9 +18,10 @@
 namespace ks {
 
 // Maps a DOS name to the host path it stands for. Returns 0 or a DOS error
-// (3 for an unmapped drive or a missing directory on the way), and notes
-// the reason of a failure for the standard-error report.
+// (3 for an unmapped drive or a missing directory on the way; a look at a
+// directory that fails for another reason, such as an I/O error, gives
+// that error's number) with the reason in `why`.
 // An empty name is 2; ".." above a drive's root is 3, as on DOS.
-int ResolveDosPath(std::string_view dos_name, std::string* host_path);
+int ResolveDosPath(std::string_view dos_name, std::string* host_path, std::string* why);
 
 }  // namespace ks

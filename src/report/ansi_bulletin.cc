@@ -140,8 +140,8 @@ Str255 AnsiCountField(std::uint32_t value) {
 }
 
 void WriteAnsiBulletin(const LoadedConfig& config, const CallStats& stats,
-                       const FilesInUse& in_use) {
-  BulletinFile out(config.AnsiFile, in_use);
+                       const BoardFiles& files) {
+  BulletinFile out(files.ansi, files);
   out.PutLn("@CLS@");
   out.Put(BorderText(kTopBorder));
   out.Put((Str255(kTitleHead) + DateText() + kTitleTail).view());

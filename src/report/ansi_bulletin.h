@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "board_files.h"
 #include "bulletin_file.h"
 #include "call_stats.h"
 #include "load_config.h"
@@ -20,7 +21,7 @@ namespace ks {
 // Creates config.AnsiFile and writes the bulletin; any failure stops the run,
 // and so does a name that is one of the files in use.
 void WriteAnsiBulletin(const LoadedConfig& config, const CallStats& stats,
-                       const FilesInUse& in_use);
+                       const BoardFiles& files);
 
 // The count field of `value`: "  0", "  " or " " before values below 10,
 // 100 and 1000, bright magenta "\x1b[0;35;1m" before larger ones.

@@ -65,9 +65,9 @@ Str255 AsciiCountField(std::uint32_t value) {
 }
 
 void WriteAsciiBulletin(const LoadedConfig& config, const CallStats& stats,
-                        const FilesInUse& in_use) {
+                        const BoardFiles& files) {
   const std::string rule = Line("", 79, "");
-  BulletinFile out(config.AsciiFile, in_use);
+  BulletinFile out(files.ascii, files);
   out.PutLn("@CLS@");
   out.Put(Line("\xDA", 77, "\xBF"));
   out.Put((Str255(kTitleHead) + DateText() + kTitleTail).view());

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "board_files.h"
 #include "bulletin_file.h"
 #include "call_stats.h"
 #include "load_config.h"
@@ -19,7 +20,7 @@ namespace ks {
 // Creates config.AsciiFile and writes the bulletin; any failure stops the run,
 // and so does a name that is one of the files in use.
 void WriteAsciiBulletin(const LoadedConfig& config, const CallStats& stats,
-                        const FilesInUse& in_use);
+                        const BoardFiles& files);
 
 // The count field of `value`: "  0", "  " or " " before values below 10,
 // 100 and 1000, nothing before larger ones.

@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "board_files.h"
 #include "call_stats.h"
 #include "dos_files.h"
 #include "program.h"
@@ -13,19 +14,11 @@
 
 namespace ks {
 
-// The files a run reads, which no bulletin may take the place of, each
-// resolved once for both bulletins.
-struct FilesInUse {
-  explicit FilesInUse(const Str255& log_path);
-  ResolvedName log;
-  ResolvedName config;
-};
-
 class BulletinFile {
  public:
   // Creates the file that replaces `name` at Close; a failure stops the run,
   // and so does a name that is the caller log's or KSUMMA.CFG's file (5).
-  BulletinFile(const Str255& name, const FilesInUse& in_use, CallSite site = CallSite::current());
+  BulletinFile(const FoundFile& name, const BoardFiles& files, CallSite site = CallSite::current());
   // One write, checked at once; a failure stops the run at the caller's site.
   void Put(std::string_view text, CallSite site = CallSite::current());
   void PutLn(std::string_view text, CallSite site = CallSite::current());

@@ -6,14 +6,13 @@
 
 namespace ks {
 
-void WriteBulletins(const LoadedConfig& config, const CallStats& stats,
+void WriteBulletins(const LoadedConfig& config, const BoardFiles& files, const CallStats& stats,
                     const BulletinNotes& notes) {
-  const FilesInUse in_use(config.LogPath);
   notes.ansi.before();
-  WriteAnsiBulletin(config, stats, in_use);
+  WriteAnsiBulletin(config, stats, files);
   notes.ansi.after();
   notes.ascii.before();
-  WriteAsciiBulletin(config, stats, in_use);
+  WriteAsciiBulletin(config, stats, files);
   notes.ascii.after();
 }
 

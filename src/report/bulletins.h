@@ -2,6 +2,7 @@
 // told of on the screen that the run shows at that moment.
 #pragma once
 
+#include "board_files.h"
 #include "call_stats.h"
 #include "load_config.h"
 
@@ -17,9 +18,9 @@ struct BulletinNotes {
   BulletinNote ascii;
 };
 
-// Writes the ANSI and then the plain bulletin of `stats`; the caller log and
-// KSUMMA.CFG are resolved once for both, each bulletin name once. Any
-// failure stops the run.
-void WriteBulletins(const LoadedConfig& config, const CallStats& stats, const BulletinNotes& notes);
+// Writes the ANSI and then the plain bulletin of `stats` to the files found
+// for them. Any failure stops the run.
+void WriteBulletins(const LoadedConfig& config, const BoardFiles& files, const CallStats& stats,
+                    const BulletinNotes& notes);
 
 }  // namespace ks

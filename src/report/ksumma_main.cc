@@ -1,8 +1,10 @@
 #include "ksumma_main.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "board_files.h"
 #include "bulletins.h"
 #include "call_stats.h"
 #include "caller_log.h"
@@ -34,8 +36,8 @@ namespace {
   Halt(0);
 }
 
-[[noreturn]] void RefuseConfigSize(std::uint64_t size) {
-  SayWhyConfigIsRefused(std::to_string(size) + " bytes, not " + std::to_string(kConfigRecordSize) +
+[[noreturn]] void RefuseConfigSize(const DosFile& config, std::uint64_t size) {
+  SayWhyConfigIsRefused(config, std::to_string(size) + " bytes, not " + std::to_string(kConfigRecordSize) +
                         "; delete it and run ksummcfg");
   ClrScr();
   WriteLn("\a\a");
@@ -67,9 +69,11 @@ std::uint64_t ConfigSize(DosFile& config) {
   return size;
 }
 
-CallStats ScanLog(const LoadedConfig& config) {
+// Scans the log, and keeps which file it is.
+CallStats ScanLog(BoardFiles& files) {
   DosFile log;
-  CheckIo(log.OpenRead(config.LogPath.view()));
+  CheckBoardIo(log.OpenRead(files.log));
+  files.log_id = log.Id();
   CallStats stats;
   ScanCallerLog(log, stats);
   return stats;
@@ -82,28 +86,29 @@ void KsummaMain(int argc, char** /*argv*/) {
   if (argc > 1) ShowUsage();
   // KSUMMA.CFG is opened once; its trust, size and record all come from
   // that one open, so no other file can take its place between them.
-  RefuseUnsafePath(kConfigFileName, PathUse::kRecord);
   DosFile config_file;
-  if (!OpenIfPresent(config_file, kConfigFileName, LinkAtName::kRefuse)) RefuseMissingConfig();
+  if (!BoardFilePresent(config_file, FindBoardFile(kConfigFileName, PathUse::kRecord))) {
+    RefuseMissingConfig();
+  }
   RefuseUntrustedConfig(config_file);
   if (const std::uint64_t size = ConfigSize(config_file); size != kConfigRecordSize) {
-    RefuseConfigSize(size);
+    RefuseConfigSize(config_file, size);
   }
   ClrScr();
+  const std::optional<FileId> config_id = config_file.Id();
   const LoadedConfig config = LoadConfig(config_file);
-  RefuseUnsafePath(config.LogPath, PathUse::kRead);
-  RefuseUnsafePath(config.AnsiFile, PathUse::kReplace);
-  RefuseUnsafePath(config.AsciiFile, PathUse::kReplace);
+  BoardFiles files = FindBoardFiles(config);
+  files.config_id = config_id;
   CursorOff();
-  if (FileExists(config.LogPath)) {
-    const CallStats stats = ScanLog(config);
-    ShowSummary(config, stats);
-    WriteBulletins(config, stats, kSummaryBulletinNotes);
+  if (BoardFileExists(files.log)) {
+    const CallStats stats = ScanLog(files);
+    ShowSummary(config, files, stats);
+    WriteBulletins(config, files, stats, kSummaryBulletinNotes);
     EndSummary();
   }
   SayWhy("caller log not found (it must be readable and writable): " + DescribeFileFailure());
   ShowMissingLog(config);
-  WriteBulletins(config, CallStats{}, kMissingLogBulletinNotes);
+  WriteBulletins(config, files, CallStats{}, kMissingLogBulletinNotes);
   SayWhy("both bulletins written with every figure 0: " + config.AnsiFile.str() + ", " +
          config.AsciiFile.str());
   EndMissingLog();

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "config_file.h"
-#include "config_trust.h"
 #include "console.h"
 #include "dos_files.h"
 #include "file_failure.h"
@@ -27,8 +26,8 @@ std::string EmptyFields(const ConfigRecord& record) {
   return names;
 }
 
-[[noreturn]] void RefuseIncompleteConfig(const ConfigRecord& record) {
-  SayWhyConfigIsRefused("empty " + EmptyFields(record) + "; run ksummcfg to fill it in");
+[[noreturn]] void RefuseIncompleteConfig(const DosFile& config, const ConfigRecord& record) {
+  SayWhyConfigIsRefused(config, "empty " + EmptyFields(record) + "; run ksummcfg to fill it in");
   ClrScr();
   Write("\a\a\a");
   SayCentred("Information is MISSING in 1 or More Configuration areas...");
@@ -44,15 +43,15 @@ Str255 LogPath(const Str255& log_dir) {
   return log_dir + "\\" + kLogName;
 }
 
-void SayWhyConfigIsRefused(std::string_view reason) {
-  NoteRefusal(kConfigFileName, reason);
+void SayWhyConfigIsRefused(const DosFile& config, std::string_view reason) {
+  NoteFailure(config.found(), reason);
   SayWhy("configuration refused: " + DescribeFileFailure());
 }
 
 void RefuseUntrustedConfig(const DosFile& config) {
   const std::string fault = config.RootTrustFault();
   if (fault.empty()) return;
-  SayWhyConfigIsRefused(fault + "; run as root, it must be root's and writable by no one else");
+  SayWhyConfigIsRefused(config, fault + "; run as root, it must be root's and writable by no one else");
   ClrScr();
   Write("\a");
   Say("KSUMMA.CFG Is Not Safe for a Run as root!");
@@ -63,32 +62,10 @@ void RefuseUntrustedConfig(const DosFile& config) {
   Halt(kUntrustedConfigExit);
 }
 
-void RefuseUnsafePath(const Str255& name, PathUse use) {
-  const std::optional<PathFault> fault = UnsafePathForRoot(name.view(), use);
-  if (!fault) return;
-  SayWhy("not safe for a run as root: " + DescribeFileFailure() +
-         (fault->directory.empty() ? ""
-                                   : "; every directory on the way must be root's and "
-                                     "writable by no one else"));
-  ClrScr();
-  Write("\a");
-  Say(name + " Is Not Safe for a Run as root!");
-  if (fault->directory.empty()) {
-    Say("It Is a Symlink: Put the File Itself in Its Place,");
-  } else {
-    Say(Str255("Unsafe Directory: ") + fault->directory);
-    Say("Make Each Directory on the Way root's and Writable by No One Else,");
-  }
-  Say("or Run KSUMMA as the BBS's Own Account.");
-  WriteLn();
-  CursorOn();
-  Halt(kUntrustedConfigExit);
-}
-
 LoadedConfig LoadConfig(DosFile& config) {
   const ConfigRecord record = ReadConfigRecord(config);
   CheckIo(config.Close());
-  if (!EmptyFields(record).empty()) RefuseIncompleteConfig(record);
+  if (!EmptyFields(record).empty()) RefuseIncompleteConfig(config, record);
   return LoadedConfig{record, LogPath(record.LogDir)};
 }
 

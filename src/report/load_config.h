@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "config_record.h"
-#include "config_trust.h"
 #include "dos_files.h"
 #include "str255.h"
 
@@ -16,21 +15,19 @@ struct LoadedConfig : ConfigRecord {
   Str255 LogPath;
 };
 
-// The exit code of a root run that refuses KSUMMA.CFG; no DOS error number,
-// no 128 + signal and not 255 (it is sysexits' EX_CONFIG).
+// The exit code of a root run that refuses KSUMMA.CFG or another file of
+// the run; no DOS error number, no 128 + signal and not 255 (it is
+// sysexits' EX_CONFIG).
 inline constexpr int kUntrustedConfigExit = 78;
 
-// Says on standard error why KSUMMA.CFG is refused: its host path and `reason`.
-void SayWhyConfigIsRefused(std::string_view reason);
+// Says on standard error why KSUMMA.CFG, opened as `config`, is refused:
+// its host path and `reason`.
+void SayWhyConfigIsRefused(const DosFile& config, std::string_view reason);
 
 // Run as root, refuses (on the screen and standard error, exit 78) the open
 // KSUMMA.CFG when it is not root's own or group or others may write it:
 // whoever can write it could have any file on the host overwritten.
 void RefuseUntrustedConfig(const DosFile& config);
-
-// Run as root, refuses (on the screen and standard error, exit 78) a file
-// of the run whose way another account could change (config_trust.h).
-void RefuseUnsafePath(const Str255& name, PathUse use);
 
 // The full name of the caller log in `log_dir`: one backslash between the
 // directory and CALLERS.LOG (only a backslash counts as a separator), cut at

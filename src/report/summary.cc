@@ -4,7 +4,7 @@
 
 #include "console.h"
 #include "credits.h"
-#include "dos_files.h"
+#include "board_files.h"
 #include "file_failure.h"
 #include "program.h"
 #include "say.h"
@@ -93,12 +93,12 @@ const BulletinNotes kSummaryBulletinNotes = {
               .after = [] { WriteLn(); }},
 };
 
-void ShowSummary(const LoadedConfig& config, const CallStats& stats) {
+void ShowSummary(const LoadedConfig& config, const BoardFiles& files, const CallStats& stats) {
   DrawSummaryFrame();
   OpenSummaryWindow();
   Say(Str255("Accessing ") + config.LogPath + "..");
   Delay(1000);
-  if (!FileExists(config.LogPath)) {
+  if (!BoardFileExists(files.log)) {
     SayWhy("caller log gone before the summary, no bulletins written: " + DescribeFileFailure());
     AbortSummary();
   }

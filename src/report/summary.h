@@ -10,7 +10,7 @@ namespace ks {
 
 // Draws the frame and window and lists the figures. A caller log gone
 // since the scan ends the run there, with no bulletin written.
-void ShowSummary(const LoadedConfig& config, const CallStats& stats);
+void ShowSummary(const LoadedConfig& config, const BoardFiles& files, const CallStats& stats);
 // How the summary window tells of each bulletin being written.
 extern const BulletinNotes kSummaryBulletinNotes;
 // "Done!", then a clear screen; ends the program.

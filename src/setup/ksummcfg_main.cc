@@ -25,22 +25,23 @@ struct StateScope {
 
 // A new file: the identification text, every other byte of the record zero.
 // It appears under its name only when whole, so a failure leaves no file.
-void CreateConfig() {
+void CreateConfig(const FoundFile& name) {
   DosFile file;
-  CheckIo(file.Create(kConfigFileName));
+  CheckIo(file.Create(name));
   Setup().record.IdText.Assign(kIdText);
   WriteConfigRecord(file, Setup().record);
   CheckIo(file.Close());
 }
 
-// Opens the file for reading and writing, kept open, and reads record 0;
-// a file that is not there is created first. The file that is read is the
-// one that was opened, not another put in its place since.
+// Finds KSUMMA.CFG once, opens it for reading and writing, kept open, and
+// reads record 0; a file that is not there is created first. The file that
+// is read is the one that was opened, not another put in its place since.
 void OpenConfig() {
   SetupState& setup = Setup();
-  if (!OpenIfPresent(setup.config_file, kConfigFileName)) {
-    CreateConfig();
-    CheckIo(setup.config_file.OpenReadWrite(kConfigFileName));
+  const FoundFile name = FindFile(kConfigFileName, PathUse::kReplace);
+  if (!OpenIfPresent(setup.config_file, name)) {
+    CreateConfig(name);
+    CheckIo(setup.config_file.OpenReadWrite(name));
   }
   setup.record = ReadConfigRecord(setup.config_file);
 }

@@ -44,7 +44,7 @@ void ReleaseSetupState() {
 
 void SaveConfig() {
   DosFile saved;
-  CheckIo(saved.Create(kConfigFileName));
+  CheckIo(saved.Create(state.config_file.found()));
   WriteConfigRecord(saved, state.record);
   CopyPastTheRecord(state.config_file, saved);
   CheckIo(saved.Close());

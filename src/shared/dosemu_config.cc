@@ -99,14 +99,18 @@ class DosemuReader {
     return ReadText(path, host_, &drives_.skipped);
   }
 
-  // A batch file in the folder of C:, named in lower or upper case.
+  // A batch file in the folder of C:, named in lower or upper case; the
+  // upper-case name is looked for only when the lower-case one is not there,
+  // so that a file that cannot be read is named once.
   std::optional<ConfigText> OnDriveC(const std::string& name) {
     const auto c = drives_.drives.find('C');
     if (c == drives_.drives.end() || c->second.folder.empty()) return std::nullopt;
+    const std::size_t skipped = drives_.skipped.size();
     std::optional<ConfigText> text = Read(JoinFolder(c->second.folder, name, '/'));
+    if (text || drives_.skipped.size() != skipped) return text;
     std::string upper = name;
     for (char& ch : upper) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
-    return text ? text : Read(JoinFolder(c->second.folder, upper, '/'));
+    return Read(JoinFolder(c->second.folder, upper, '/'));
   }
 
   EmulatorDrives Done() {

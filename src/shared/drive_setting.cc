@@ -67,6 +67,8 @@ void DriveSetting::Emulator(std::string_view kind, const std::string& where,
                         (kind == "dosbox" ? "file" : "folder");
   } else if (kind == "dosemu" && !host.is_directory(path)) {
     emulator_failure_ = what + path + " is no folder";
+  } else if (kind == "dosemu" && host.folder_fault && !(reason = host.folder_fault(path)).empty()) {
+    emulator_failure_ = what + path + " cannot be read: " + reason;
   } else if (kind == "dosbox" && !(text = host.read_file(path, &reason))) {
     emulator_failure_ =
         what + path + (reason.empty() ? " does not exist" : " cannot be read: " + reason);

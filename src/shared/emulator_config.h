@@ -41,6 +41,10 @@ struct HostFolders {
   // The bytes of a file, if it can be read; else the system's reason in
   // `why` (which may be null), left empty when there is no such file.
   std::function<std::optional<std::string>(const std::string& path, std::string* why)> read_file;
+  // Why the files of the emulator's folder `path` may not be taken (a run
+  // as root, a folder another account could change); empty when they may.
+  // May be unset: every folder may.
+  std::function<std::string(const std::string& path)> folder_fault;
 };
 
 // A file of the emulator's configuration and its bytes.

@@ -12,6 +12,7 @@ struct FileFailure {
   std::string dos_name;
   std::string host_path;
   std::string reason;
+  std::optional<std::string> refused_at;  // a root run's refusal: where
 };
 
 std::optional<FileFailure> last_failure;
@@ -27,8 +28,19 @@ std::string Absolute(const std::string& path) {
 
 void NoteFileFailure(std::string_view dos_name, std::string_view host_path,
                      std::string_view reason) {
-  last_failure =
-      FileFailure{std::string(dos_name), Absolute(std::string(host_path)), std::string(reason)};
+  last_failure = FileFailure{std::string(dos_name), Absolute(std::string(host_path)),
+                             std::string(reason), std::nullopt};
+}
+
+void NoteRootRefusal(std::string_view dos_name, std::string_view host_path,
+                     std::string_view reason, std::string_view at) {
+  NoteFileFailure(dos_name, host_path, reason);
+  last_failure->refused_at = std::string(at);
+}
+
+std::optional<NotedRefusal> LastRootRefusal() {
+  if (!last_failure || !last_failure->refused_at) return std::nullopt;
+  return NotedRefusal{last_failure->dos_name, *last_failure->refused_at};
 }
 
 void NoteFileError(std::string_view dos_name, std::string_view host_path, int errno_value) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "found.h"
 #include "program.h"
 #include "record_image.h"
 #include "temp_dir.h"
@@ -26,7 +27,7 @@ TEST(ConfigRecordTest, ReadsTheSixSlotsOfRecordZero) {
   test::ScopedTempDir dir;
   WriteFile("KSUMMA.CFG", RecordImage() + "extra");
   DosFile file;
-  ASSERT_EQ(file.OpenReadWrite("KSUMMA.CFG"), 0);
+  ASSERT_EQ(file.OpenReadWrite(test::ToRead("KSUMMA.CFG")), 0);
   const ConfigRecord record = ReadConfigRecord(file);
   EXPECT_EQ(record.IdText.view(), "ID");
   EXPECT_EQ(record.SysOpName.view(), "Sysop");
@@ -40,7 +41,7 @@ TEST(ConfigRecordTest, WriteChangesOnlyWhatChangedAndKeepsTheRestOfTheFile) {
   test::ScopedTempDir dir;
   WriteFile("KSUMMA.CFG", RecordImage() + "tail bytes");
   DosFile file;
-  ASSERT_EQ(file.OpenReadWrite("KSUMMA.CFG"), 0);
+  ASSERT_EQ(file.OpenReadWrite(test::ToRead("KSUMMA.CFG")), 0);
   ConfigRecord record = ReadConfigRecord(file);
   record.SysOpName.Assign("Ann");
   WriteConfigRecord(file, record);
@@ -58,7 +59,7 @@ TEST(ConfigRecordTest, ShortFileStopsWithReadPastEnd) {
   WriteFile("KSUMMA.CFG", RecordImage().substr(0, 1535));
   const test::Outcome outcome = test::RunInProcess([](int, char**) {
     DosFile file;
-    CheckIo(file.OpenReadWrite("KSUMMA.CFG"));
+    CheckIo(file.OpenReadWrite(test::ToRead("KSUMMA.CFG")));
     ReadConfigRecord(file);
   });
   EXPECT_EQ(outcome.exit_code, 100);

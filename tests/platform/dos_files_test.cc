@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "found.h"
 #include "temp_dir.h"
 
 namespace ks {
@@ -27,13 +28,13 @@ TEST_F(DosFilesTest, FileExistsOpensForReadingAndWriting) {
   test::WriteFile("locked.txt", "data");
   test::MakeReadOnly("locked.txt");
   fs::create_directory("folder");
-  EXPECT_TRUE(FileExists("plain.txt"));
-  EXPECT_TRUE(FileExists("PLAIN.TXT"));
+  EXPECT_TRUE(FileExists(test::ToRead("plain.txt")));
+  EXPECT_TRUE(FileExists(test::ToRead("PLAIN.TXT")));
   EXPECT_EQ(test::ReadFile("plain.txt"), "data");
-  EXPECT_FALSE(FileExists("locked.txt"));
-  EXPECT_FALSE(FileExists("folder"));
-  EXPECT_FALSE(FileExists("missing.txt"));
-  EXPECT_FALSE(FileExists(""));
+  EXPECT_FALSE(FileExists(test::ToRead("locked.txt")));
+  EXPECT_FALSE(FileExists(test::ToRead("folder")));
+  EXPECT_FALSE(FileExists(test::ToRead("missing.txt")));
+  EXPECT_FALSE(FileExists(test::ToRead("")));
 }
 
 TEST_F(DosFilesTest, OperationsOnAFileNotOpenGive103) {
@@ -47,7 +48,7 @@ TEST_F(DosFilesTest, OperationsOnAFileNotOpenGive103) {
   EXPECT_EQ(file.Read(bytes, 4, &got), 103);
   EXPECT_EQ(file.ReadExact(bytes, 4), 103);
   EXPECT_EQ(file.WriteAll("ab", 2), 103);
-  ASSERT_EQ(file.Create("once.dat"), 0);
+  ASSERT_EQ(file.Create(test::ToReplace("once.dat")), 0);
   EXPECT_EQ(file.Close(), 0);
   EXPECT_EQ(file.Close(), 103);
   EXPECT_EQ(file.WriteAll("ab", 2), 103);
@@ -63,10 +64,10 @@ TEST_F(DosFilesTest, ReadExactOfMoreThanTheFileHoldsGives100) {
   WriteFile("full.cfg", std::string(1535, 'a') + "z");
   std::string record(1536, '\0');
   DosFile file;
-  ASSERT_EQ(file.OpenRead("short.cfg"), 0);
+  ASSERT_EQ(file.OpenRead(test::ToRead("short.cfg")), 0);
   EXPECT_EQ(file.ReadExact(record.data(), record.size()), 100);
 
-  ASSERT_EQ(file.OpenRead("FULL.CFG"), 0);
+  ASSERT_EQ(file.OpenRead(test::ToRead("FULL.CFG")), 0);
   EXPECT_EQ(file.ReadExact(record.data(), record.size()), 0);
   EXPECT_EQ(record.back(), 'z');
   std::size_t got = 99;
@@ -77,7 +78,7 @@ TEST_F(DosFilesTest, ReadExactOfMoreThanTheFileHoldsGives100) {
 TEST_F(DosFilesTest, OpenReadWriteChangesBytesInPlace) {
   WriteFile("KSUMMA.CFG", "0123456789");
   DosFile file;
-  ASSERT_EQ(file.OpenReadWrite("ksumma.cfg"), 0);
+  ASSERT_EQ(file.OpenReadWrite(test::ToRead("ksumma.cfg")), 0);
   std::uint64_t size = 0;
   EXPECT_EQ(file.Size(&size), 0);
   EXPECT_EQ(size, 10u);
@@ -97,7 +98,7 @@ TEST_F(DosFilesTest, OnlyTheFirst79CharactersOfANameCount) {
   const std::string name = "sub\\" + stem + ".ANS";
   ASSERT_EQ(name.size(), 79u);
   TextWriter writer;
-  ASSERT_EQ(writer.Create(name + "IGNORED\\MORE"), 0);
+  ASSERT_EQ(writer.Create(test::ToReplace(name + "IGNORED\\MORE")), 0);
   EXPECT_EQ(writer.WriteLn("x"), 0);
   EXPECT_EQ(writer.Close(), 0);
   EXPECT_EQ(ReadFile("sub/" + stem + ".ANS"), "x\r\n");
@@ -106,7 +107,7 @@ TEST_F(DosFilesTest, OnlyTheFirst79CharactersOfANameCount) {
 
 TEST_F(DosFilesTest, TextWriterWritesCrLfLinesByteForByte) {
   TextWriter writer;
-  ASSERT_EQ(writer.Create("out.asc"), 0);
+  ASSERT_EQ(writer.Create(test::ToReplace("out.asc")), 0);
   EXPECT_EQ(writer.WriteLn("@CLS@"), 0);
   EXPECT_EQ(writer.Write("\x1B[0;1;34m\xC4\xB1"), 0);
   EXPECT_EQ(writer.WriteLn(), 0);
@@ -118,7 +119,7 @@ TEST_F(DosFilesTest, TextWriterWritesCrLfLinesByteForByte) {
 
 TEST_F(DosFilesTest, TextWriterKeepsOrderAcrossFlushes) {
   TextWriter writer;
-  ASSERT_EQ(writer.Create("big.asc"), 0);
+  ASSERT_EQ(writer.Create(test::ToReplace("big.asc")), 0);
   std::string expected;
   for (int i = 0; i < 5000; ++i) {
     std::string line = "Line " + std::to_string(i);
@@ -141,7 +142,7 @@ TEST_F(DosFilesTest, ATextFileReplacesTheOldOneOnlyWhenClosed) {
     test::ScopedTempDir scratch;
     if (existing) WriteFile(existing, "old");
     TextWriter out;
-    ASSERT_EQ(out.Create("BULLETIN.ANS"), 0);
+    ASSERT_EQ(out.Create(test::ToReplace("BULLETIN.ANS")), 0);
     ASSERT_EQ(out.WriteLn("new"), 0);
     ASSERT_EQ(out.Write(std::string(TextWriter::kBufferSize, 'x')), 0);
     if (existing) {

@@ -25,7 +25,7 @@ constexpr char kEsc[] = "\x1b";
 class AnsiBulletinTest : public ::testing::Test {
  protected:
   std::string Write(const CallStats& stats = {}) {
-    WriteAnsiBulletin(config_, stats, FilesInUse(config_.LogPath));
+    WriteAnsiBulletin(config_, stats, FindBoardFiles(config_));
     return ReadFile(dir_.path() / "BULL.ANS");
   }
 
@@ -187,7 +187,7 @@ TEST_F(AnsiBulletinTest, ReplacesAnExistingFile) {
 TEST_F(AnsiBulletinTest, UsesTheFirst79CharactersOfTheName) {
   const std::string name(79, 'B');
   config_.AnsiFile = name + "IGNORED";
-  WriteAnsiBulletin(config_, {}, FilesInUse(config_.LogPath));
+  WriteAnsiBulletin(config_, {}, FindBoardFiles(config_));
   EXPECT_TRUE(ReadFile(dir_.path() / name).ends_with("@PAUSE@"));
   EXPECT_FALSE(fs::exists(dir_.path() / (name + "I")));
 }

@@ -28,7 +28,7 @@ std::string Golden(const char* case_name) {
 class AsciiBulletinTest : public ::testing::Test {
  protected:
   std::string Write(const CallStats& stats = {}) {
-    WriteAsciiBulletin(config_, stats, FilesInUse(config_.LogPath));
+    WriteAsciiBulletin(config_, stats, FindBoardFiles(config_));
     return ReadFile(dir_.path() / "BULL.ASC");
   }
 
@@ -162,7 +162,7 @@ TEST_F(AsciiBulletinTest, OperatorLineIsCutAt255Bytes) {
 
 TEST_F(AsciiBulletinTest, ReplacesTheAnsiBulletinOfTheSameName) {
   config_.AnsiFile = config_.AsciiFile;
-  WriteAnsiBulletin(config_, {}, FilesInUse(config_.LogPath));
+  WriteAnsiBulletin(config_, {}, FindBoardFiles(config_));
   EXPECT_EQ(Write(), Golden("all_zero"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
 }

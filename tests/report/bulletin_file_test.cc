@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using test::ReadFile;
 
 using BulletinWriter = void (*)(const LoadedConfig& config, const CallStats& stats,
-                                const FilesInUse& in_use);
+                                const BoardFiles& files);
 
 // What the failure runs write: RunInProcess takes a plain function.
 BulletinWriter failing_writer = nullptr;
@@ -63,7 +63,7 @@ TEST(BulletinFileTest, EitherWriterStopsWithTheRunTimeErrorAndLeavesTheOldFile) 
       failing_config.*writer.file = c.file;
       failing_writer = writer.write;
       const test::Outcome outcome = test::RunInProcess([](int, char**) {
-        failing_writer(failing_config, {}, FilesInUse(failing_config.LogPath));
+        failing_writer(failing_config, {}, FindBoardFiles(failing_config));
       });
       EXPECT_EQ(outcome.exit_code, c.code);
       ASSERT_TRUE(outcome.run_error.has_value());

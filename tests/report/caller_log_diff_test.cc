@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "found.h"
 #include "caller_log.h"
 #include "console.h"
 #include "log_scan.h"
@@ -165,7 +166,7 @@ TEST_F(CallerLogDiffTest, ALogFileOfManyWindowsAndMoreThan65536Lines) {
     UseLogWindows(windows);
     InitConsole();
     DosFile file;
-    ASSERT_EQ(file.OpenRead("callers.log"), 0);
+    ASSERT_EQ(file.OpenRead(test::ToRead("callers.log")), 0);
     CallStats got;
     ScanCallerLog(file, got);
     EXPECT_EQ(got, want.stats) << windows;

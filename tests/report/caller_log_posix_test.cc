@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "found.h"
 #include "caller_log.h"
 #include "caller_log_fixture.h"
 #include "console.h"
@@ -23,7 +24,7 @@ namespace {
 TEST_F(CallerLogTest, AReadErrorStopsWithTheRunTimeErrorReport) {
   const test::Outcome outcome = test::RunInProcess([](int, char**) {
     DosFile log;
-    CheckIo(log.OpenRead("/proc/self/mem"));  // reading its first page fails with EIO
+    CheckIo(log.OpenRead(test::ToRead("/proc/self/mem")));  // reading its first page fails with EIO
     CallStats stats;
     ScanCallerLog(log, stats);
   });
@@ -45,7 +46,7 @@ TEST_F(CallerLogTest, ALogCutShortDuringTheScanEndsWhereReadsWouldEnd) {
   for (int delay_us = 0; delay_us <= 6000; delay_us += 400) {
     test::WriteFile("CALLERS.LOG", log);
     DosFile file;
-    ASSERT_EQ(file.OpenRead("CALLERS.LOG"), 0);
+    ASSERT_EQ(file.OpenRead(test::ToRead("CALLERS.LOG")), 0);
     std::thread cutter([delay_us] {
       std::this_thread::sleep_for(std::chrono::microseconds(delay_us));
       truncate("CALLERS.LOG", kKept);
@@ -86,7 +87,7 @@ TEST_F(CallerLogTest, CtrlBreakIsNoticedWhileTheLogIsRead) {
     close(fds[1]);  // a scan that missed the break reads to the end
   });
   DosFile log;
-  ASSERT_EQ(log.OpenRead("/proc/self/fd/" + std::to_string(fds[0])), 0);
+  ASSERT_EQ(log.OpenRead(test::ToRead("/proc/self/fd/" + std::to_string(fds[0]))), 0);
   close(fds[0]);
   int exit_code = -1;
   try {

@@ -282,29 +282,31 @@ TEST_F(FaultsTest, EveryRefusalSaysWhyOnStandardError) {
   }
 }
 
-// Run as root, a KSUMMA.CFG that is not root's or that group or others may
-// write is refused on the screen and on standard error with exit code 78,
-// before any bulletin is written.
+// Run as root, a KSUMMA.CFG that is not root's or that others, or a group
+// other than root's own, may write is refused on the screen and on
+// standard error with exit code 78, before any bulletin is written.
 TEST_F(FaultsTest, RunAsRootAConfigurationOthersCouldWriteIsRefused) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to run as root and to give the file away";
   struct Case {
     uid_t owner;
+    gid_t group;
     fs::perms mode;
     std::string fault;  // empty: the file is trusted
   } cases[] = {
-      {0, fs::perms(0644), ""},
-      {0, fs::perms(0600), ""},
-      {65534, fs::perms(0644), "owned by uid 65534"},
-      {0, fs::perms(0664), "writable by group or others"},
-      {0, fs::perms(0646), "writable by group or others"},
-      {65534, fs::perms(0666), "owned by uid 65534 and writable by group or others"},
+      {0, 0, fs::perms(0644), ""},
+      {0, 0, fs::perms(0600), ""},
+      {0, 0, fs::perms(0664), ""},
+      {65534, 0, fs::perms(0644), "owned by uid 65534"},
+      {0, 100, fs::perms(0664), "writable by group or others"},
+      {0, 0, fs::perms(0646), "writable by group or others"},
+      {65534, 65534, fs::perms(0666), "owned by uid 65534 and writable by group or others"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
     WriteConfig();
     WriteLog(kLog);
     fs::remove("BULLETIN.ANS");
-    ASSERT_EQ(chown("KSUMMA.CFG", c.owner, 0), 0);
+    ASSERT_EQ(chown("KSUMMA.CFG", c.owner, c.group), 0);
     fs::permissions("KSUMMA.CFG", c.mode);
     test::TestHost host;
     const test::Outcome out = Run();

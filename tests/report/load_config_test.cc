@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "found.h"
 #include "report_fixture.h"
 
 namespace ks {
@@ -28,7 +29,7 @@ TEST_F(LoadConfigRunTest, LoadsEveryFieldWithTheLogsFullName) {
   WriteConfig({"Sysop", "Board", "C:\\LOGS", "A.ANS", "A.ASC"});
   test::TestHost host;
   DosFile file;
-  ASSERT_EQ(file.OpenReadWrite(kConfigFileName), 0);
+  ASSERT_EQ(file.OpenReadWrite(test::ToRead(kConfigFileName)), 0);
   const LoadedConfig config = LoadConfig(file);
   EXPECT_FALSE(file.is_open());
   EXPECT_EQ(config.SysOpName, "Sysop");
@@ -54,7 +55,7 @@ TEST_F(LoadConfigRunTest, AnIncompleteRecordIsRefusedNamingEachEmptyField) {
     test::TestHost host;
     const test::Outcome out = test::RunInProcess([](int, char**) {
       DosFile file;
-      CheckIo(file.OpenReadWrite(kConfigFileName));
+      CheckIo(file.OpenReadWrite(test::ToRead(kConfigFileName)));
       LoadConfig(file);
     });
     EXPECT_EQ(out.exit_code, 0);

@@ -128,21 +128,26 @@ int CheckedDir::Release() {
   return released;
 }
 
-std::string RootTrustFaultOf(unsigned mode, unsigned owner) {
+std::string RootTrustFaultOf(unsigned mode, unsigned owner, unsigned group) {
   if (geteuid() != 0) return {};
   std::string fault;
   if (owner != 0) fault = "owned by uid " + std::to_string(owner);
-  if ((mode & (S_IWGRP | S_IWOTH)) != 0) {
+  // Root's own group (gid 0) may write it too: root chose who is in it, as
+  // sudo trusts a sudoers file that group 0 may write.
+  if ((mode & S_IWOTH) != 0 || ((mode & S_IWGRP) != 0 && group != 0)) {
     fault += (fault.empty() ? "" : " and ") + std::string("writable by group or others");
   }
   return fault;
 }
 
-bool SafeEntry(unsigned dir_mode, unsigned dir_owner, unsigned owner, const std::string& dir_path,
-               const std::string& name, std::string* why) {
+bool SafeEntry(unsigned dir_mode, unsigned dir_owner, unsigned dir_group, unsigned owner,
+               const std::string& dir_path, const std::string& name, std::string* why) {
+  // Root's own group may write it too, as it may a file of root's.
+  const bool others_write =
+      (dir_mode & S_IWOTH) != 0 || ((dir_mode & S_IWGRP) != 0 && dir_group != 0);
   if (dir_owner != 0) {
     *why = dir_path + " is owned by uid " + std::to_string(dir_owner);
-  } else if ((dir_mode & (S_IWGRP | S_IWOTH)) == 0 || ((dir_mode & S_ISVTX) && owner == 0)) {
+  } else if (!others_write || ((dir_mode & S_ISVTX) && owner == 0)) {
     return true;
   } else if (dir_mode & S_ISVTX) {
     *why = dir_path + " is writable by group or others and holds " + name + " of uid " +
@@ -172,7 +177,8 @@ int TakeName(Walk& walk, LeafLink leaf_link, CheckedDir* dir, Step* step) {
   std::string why;
   *step = Step::kDone;
   // A missing entry would be root's new file.
-  if (!SafeEntry(here.st_mode, here.st_uid, exists ? entry.st_uid : 0, walk.where, name, &why)) {
+  if (!SafeEntry(here.st_mode, here.st_uid, here.st_gid, exists ? entry.st_uid : 0, walk.where,
+                 name, &why)) {
     Fault(dir, why, walk.where);
     return 0;
   }

@@ -1,12 +1,15 @@
 // The way to a file as a run as root walks it: from "/" by directory
 // descriptors, each directory checked before anything in it is trusted.
 //
-// A directory is safe when root owns it and neither group nor others may
-// write it. A sticky directory that others may write (/tmp) is safe only
-// for an entry root owns, as the kernel's protected links rule has it: no
-// one else can rename or remove that entry. A symlink on the way is
-// followed only when root owns it, and its target is walked the same way;
-// the kernel's own links in /proc (/proc/self/fd/0) lead where they lead.
+// A directory is safe when root owns it and no one else may write it but
+// root's own group (gid 0): whoever root put in that group counts as
+// root's, as sudo counts it for its sudoers file, and so it does for a
+// file of root's. Any other group, or others, with write is a fault. A
+// sticky directory that others may write (/tmp) is safe only for an entry
+// root owns, as the kernel's protected links rule has it: no one else can
+// rename or remove that entry. A symlink on the way is followed only when
+// root owns it, and its target is walked the same way; the kernel's own
+// links in /proc (/proc/self/fd/0) lead where they lead.
 #pragma once
 
 #include <string>
@@ -37,19 +40,25 @@ struct CheckedDir {
   std::string fault_at;      // the directory or symlink at fault; empty: the leaf
 };
 
+// A found file's way (found_file.h): the walk's end, kept open for every
+// later step on the file.
+struct CheckedWay {
+  CheckedDir dir;
+};
+
 // Walks `host_path` (relative to the current directory unless rooted).
 // Returns 0, with either `dir->fd` open or `dir->fault` set, or the errno
 // value of the step that failed (ENOENT for a directory that is missing).
 int WalkCheckedPath(const std::string& host_path, LeafLink leaf_link, CheckedDir* dir);
 
-// Why a file of `mode` and `owner` is not root's alone ("owned by uid 1000
-// and writable by group or others"); empty when it is, or when the run is
-// not root's.
-std::string RootTrustFaultOf(unsigned mode, unsigned owner);
+// Why a file of `mode`, `owner` and `group` is not root's alone ("owned by
+// uid 1000 and writable by group or others"); empty when it is, or when the
+// run is not root's.
+std::string RootTrustFaultOf(unsigned mode, unsigned owner, unsigned group);
 
-// Whether an entry of `owner` in a directory of `mode` and `dir_owner` is
-// safe from other accounts; `why` tells why not.
-bool SafeEntry(unsigned dir_mode, unsigned dir_owner, unsigned owner, const std::string& dir_path,
-               const std::string& name, std::string* why);
+// Whether an entry of `owner` in a directory of `dir_mode`, `dir_owner` and
+// `dir_group` is safe from other accounts; `why` tells why not.
+bool SafeEntry(unsigned dir_mode, unsigned dir_owner, unsigned dir_group, unsigned owner,
+               const std::string& dir_path, const std::string& name, std::string* why);
 
 }  // namespace ks

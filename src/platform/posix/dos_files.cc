@@ -5,9 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
+#include <poll.h>
+
 #include "checked_path.h"
+#include "found_open.h"
 #include "console.h"
 #include "file_failure.h"
 #include "new_files.h"
@@ -20,14 +24,6 @@ namespace {
 // signal does, so no retry can outlast it.
 void EndIfStopped() {
   if (BreakPending()) CheckBreak();
-}
-
-int RetryOpen(const std::string& path, int flags, mode_t mode = 0) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
-  } while (fd < 0 && errno == EINTR && (EndIfStopped(), true));
-  return fd;
 }
 
 // Why a file of this type cannot take a bulletin or record; null for a
@@ -43,7 +39,8 @@ const char* Unsuitable(mode_t mode) {
 
 constexpr char kReadOnly[] = "marked read-only (the owner-write bit is off)";
 
-// The directory that holds `path` and the name in it.
+// The directory that holds `path` and the name in it, for a run that is
+// not root's.
 void SplitLeaf(const std::string& path, std::string* dir, std::string* leaf) {
   const std::size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) {
@@ -63,8 +60,6 @@ int RetryOpenAt(int dir, const std::string& name, int flags) {
   } while (fd < 0 && errno == EINTR && (EndIfStopped(), true));
   return fd;
 }
-
-constexpr char kLinkNotFollowed[] = "is a symlink, which a run as root does not follow";
 
 int ReadErrorFromErrno(int errno_value) {
   return errno_value == EIO ? kReadFault : DosErrorFromErrno(errno_value);
@@ -101,12 +96,21 @@ int DosErrorFromErrno(int errno_value) {
   return kGeneralFailure;
 }
 
-bool SameFile(const ResolvedName& one, const ResolvedName& other) {
-  struct stat st, other_st;
-  return one.error == 0 && other.error == 0 && stat(one.host_path.c_str(), &st) == 0 &&
-         stat(other.host_path.c_str(), &other_st) == 0 && st.st_dev == other_st.st_dev &&
-         st.st_ino == other_st.st_ino;
+bool SameFile(const FoundFile& name, const FileId& id) {
+  if (name.error != 0 || !name.fault.empty()) return false;
+  struct stat st;
+  const bool found = name.way ? fstatat(name.way->dir.fd, name.way->dir.leaf.c_str(), &st, 0) == 0
+                              : stat(name.host_path.c_str(), &st) == 0;
+  return found && FileId{static_cast<std::uint64_t>(st.st_dev),
+                         static_cast<std::uint64_t>(st.st_ino)} == id;
 }
+
+// The directory a replacement is made in, and the name in it that the new
+// file replaces.
+struct DosFile::Replacement {
+  int dir_fd = -1;
+  std::string leaf;
+};
 
 DosFile::~DosFile() {
   if (fd_ >= 0) ::close(fd_);
@@ -114,115 +118,120 @@ DosFile::~DosFile() {
 }
 
 int DosFile::Fail(int errno_value) {
-  NoteFileError(dos_name_, host_path_, errno_value);
+  NoteFileError(found_.dos_name, found_.host_path, errno_value);
   return DosErrorFromErrno(errno_value);
 }
 
-// The helpers of the opens, which walk a root run's way and look at what
-// stands at the name.
+// The helpers of the opens and the replacement.
 struct DosFile::HostSide {
   static int FailOnTheWay(DosFile& file, int errno_value);
   static int Refuse(DosFile& file, std::string_view reason);
-  static int OpenChecked(DosFile& file, int flags, LinkAtName link, int* fd);
-  static int OpenAsNamed(DosFile& file, int flags, int* fd);
+  static int FailedOpen(DosFile& file, int flags, const WayRefusal& refusal);
+  static int WaitForWriter(DosFile& file, int fd, int* error);
+  static int Ready(DosFile& file, int fd, const struct stat& st, bool for_writing, int* error);
   static int OpenDirectory(DosFile& file);
   static int CreateInDirectory(DosFile& file);
   static int OpenDeviceInPlace(DosFile& file);
   static int CheckReplaceable(DosFile& file, const struct stat& st, bool link);
   static int BeginReplacement(DosFile& file, const struct stat* old);
+  static int SyncDirectory(DosFile& file);
 };
 
 // A directory on the way that is gone is "path not found".
 int DosFile::HostSide::FailOnTheWay(DosFile& file, int errno_value) {
   if (errno_value != ENOENT) return file.Fail(errno_value);
-  NoteFileError(file.dos_name_, file.host_path_, ENOENT);
+  NoteFileError(file.found_.dos_name, file.found_.host_path, ENOENT);
   return kPathNotFound;
 }
 
 int DosFile::HostSide::Refuse(DosFile& file, std::string_view reason) {
-  NoteFileFailure(file.dos_name_, file.host_path_, reason);
+  NoteFailure(file.found_, reason);
   return kAccessDenied;
 }
 
-// A run as root opens the name in the directory its checked walk ends in,
-// never through a symlink that could have been put there since.
-int DosFile::HostSide::OpenChecked(DosFile& file, int flags, LinkAtName link, int* fd) {
-  CheckedDir dir;
-  const LeafLink leaf_link = link == LinkAtName::kRefuse ? LeafLink::kRefuse : LeafLink::kFollow;
-  if (int error = WalkCheckedPath(file.host_path_, leaf_link, &dir)) {
-    return FailOnTheWay(file, error);
+// A write refused to a file without its owner-write bit is refused by the
+// DOS read-only attribute, and says so; the look at the name only chooses
+// the words.
+int DosFile::HostSide::FailedOpen(DosFile& file, int flags, const WayRefusal& refusal) {
+  if (!refusal.reason.empty()) {
+    NoteRefusalForRoot(file.found_, refusal.reason, refusal.at);
+    return kAccessDenied;
   }
-  if (!dir.fault.empty()) return Refuse(file, dir.fault);
-  *fd = RetryOpenAt(dir.fd, dir.leaf, dir.kernel_link ? flags : flags | O_NOFOLLOW);
-  if (*fd < 0) return errno == ELOOP ? Refuse(file, kLinkNotFollowed) : file.Fail(errno);
-  if (!dir.shared) return 0;
-  // In a shared directory only a file of root's is safe from the others.
-  struct stat st;
-  const int error = fstat(*fd, &st) != 0 ? file.Fail(errno) : 0;
-  std::string why;
-  if (error == 0 && SafeEntry(S_ISVTX | S_IWOTH, 0, st.st_uid, dir.where, dir.leaf, &why)) return 0;
-  ::close(*fd);
-  return error != 0 ? error : Refuse(file, why);
-}
-
-// Any other run opens the name as it stands, symlinks followed. A write
-// refused to a file without its owner-write bit is refused by the DOS
-// read-only attribute, and says so.
-int DosFile::HostSide::OpenAsNamed(DosFile& file, int flags, int* fd) {
-  *fd = RetryOpen(file.host_path_, flags);
-  if (*fd >= 0) return 0;
   const int error = errno;
   struct stat st;
-  if (error == EACCES && (flags & O_ACCMODE) != O_RDONLY &&
-      stat(file.host_path_.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) {
+  if (error == EACCES && (flags & O_ACCMODE) != O_RDONLY && !file.found_.way &&
+      stat(file.found_.host_path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) {
     return Refuse(file, kReadOnly);
   }
   return file.Fail(error);
 }
 
-int DosFile::HostOpen(bool for_writing, LinkAtName link) {
-  const int flags = for_writing ? O_RDWR : O_RDONLY;
-  int fd = -1;
-  if (geteuid() == 0) {
-    if (int error = HostSide::OpenChecked(*this, flags, link, &fd)) return error;
-  } else if (int error = HostSide::OpenAsNamed(*this, flags, &fd)) {
-    return error;
+// A FIFO read as it comes waits for a writer, as a blocking open of it
+// does: one is opened again through the descriptor already judged (never
+// by its name), unless a writer has been and left bytes or gone already.
+// A break or stop signal ends the wait. Returns the descriptor to read, or
+// -1 with the failure noted in `error`.
+int DosFile::HostSide::WaitForWriter(DosFile& file, int fd, int* error) {
+  pollfd now{fd, POLLIN, 0};
+  if (poll(&now, 1, 0) > 0) return fd;
+  int reopened;
+  do {
+    reopened = ::open(("/proc/self/fd/" + std::to_string(fd)).c_str(),
+                      O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  } while (reopened < 0 && errno == EINTR && (EndIfStopped(), true));
+  struct stat was, is;
+  if (reopened < 0 || fstat(fd, &was) != 0 || fstat(reopened, &is) != 0 ||
+      was.st_ino != is.st_ino || was.st_dev != is.st_dev) {
+    *error = file.Fail(reopened < 0 ? errno : EAGAIN);
+    if (reopened >= 0) ::close(reopened);
+    return -1;
   }
-  struct stat st;
-  const char* refusal = nullptr;
-  if (fstat(fd, &st) != 0) {
-    const int error = Fail(errno);
-    ::close(fd);
-    return error;
-  }
-  if (S_ISDIR(st.st_mode)) refusal = "is a directory";
-  // The read-only attribute, which root's opens would otherwise ignore.
-  if (for_writing && (st.st_mode & S_IWUSR) == 0) refusal = kReadOnly;
-  if (refusal != nullptr) {
-    ::close(fd);
-    return HostSide::Refuse(*this, refusal);
-  }
-  fd_ = fd;
-  return 0;
+  ::close(fd);
+  return reopened;
 }
 
-// The directory that will hold the new file: for a run as root the end of
-// a checked walk, else the directory as named, symlinks followed.
+// The open file judged on its descriptor: a directory is refused, and so is
+// writing to a file marked read-only, which root's opens would otherwise
+// ignore. Reads then wait as they would on a blocking descriptor. Returns
+// the descriptor, or -1 with `*error` set and the file closed.
+int DosFile::HostSide::Ready(DosFile& file, int fd, const struct stat& st, bool for_writing,
+                             int* error) {
+  *error = S_ISDIR(st.st_mode)                                ? Refuse(file, "is a directory")
+           : for_writing && (st.st_mode & S_IWUSR) == 0       ? Refuse(file, kReadOnly)
+           : fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ? file.Fail(errno)
+                                                                    : 0;
+  if (*error == 0 && !for_writing && S_ISFIFO(st.st_mode)) fd = WaitForWriter(file, fd, error);
+  if (*error != 0 && fd >= 0) ::close(fd);
+  return *error != 0 ? -1 : fd;
+}
+
+int DosFile::HostOpen(bool for_writing) {
+  const int flags = (for_writing ? O_RDWR : O_RDONLY) | O_NONBLOCK;
+  struct stat st;
+  WayRefusal refusal;
+  const int fd = OpenFound(found_, flags, &st, &refusal);
+  if (fd < 0) return HostSide::FailedOpen(*this, flags, refusal);
+  int error = 0;
+  fd_ = HostSide::Ready(*this, fd, st, for_writing, &error);
+  return error;
+}
+
+// The directory that will hold the new file: for a run as root the one its
+// find checked, else the directory as named, symlinks followed.
 int DosFile::HostSide::OpenDirectory(DosFile& file) {
-  if (geteuid() == 0) {
-    CheckedDir dir;
-    if (int error = WalkCheckedPath(file.host_path_, LeafLink::kReplace, &dir)) {
-      return FailOnTheWay(file, error);
-    }
-    if (!dir.fault.empty()) return Refuse(file, dir.fault);
-    file.leaf_ = dir.leaf;
-    file.dir_fd_ = dir.Release();
-    return 0;
+  auto replacement = std::make_shared<Replacement>();
+  if (file.found_.way) {
+    replacement->dir_fd = fcntl(file.found_.way->dir.fd, F_DUPFD_CLOEXEC, 0);
+    replacement->leaf = file.found_.way->dir.leaf;
+    if (replacement->dir_fd < 0) return file.Fail(errno);
+  } else {
+    std::string directory;
+    SplitLeaf(file.found_.host_path, &directory, &replacement->leaf);
+    replacement->dir_fd = RetryOpenAt(AT_FDCWD, directory, O_PATH | O_DIRECTORY);
+    if (replacement->dir_fd < 0) return FailOnTheWay(file, errno);
   }
-  std::string directory;
-  SplitLeaf(file.host_path_, &directory, &file.leaf_);
-  file.dir_fd_ = RetryOpen(directory, O_PATH | O_DIRECTORY);
-  return file.dir_fd_ < 0 ? FailOnTheWay(file, errno) : 0;
+  file.replacement_ = std::move(replacement);
+  return 0;
 }
 
 int DosFile::HostCreate() {
@@ -239,25 +248,34 @@ int DosFile::HostCreate() {
 // hard link leads to; else it has 0666 less the umask.
 int DosFile::HostSide::CreateInDirectory(DosFile& file) {
   struct stat at_name, st;
-  const char* leaf = file.leaf_.c_str();
-  const bool exists = fstatat(file.dir_fd_, leaf, &at_name, AT_SYMLINK_NOFOLLOW) == 0;
+  const int dir = file.replacement_->dir_fd;
+  const char* leaf = file.replacement_->leaf.c_str();
+  const bool exists = fstatat(dir, leaf, &at_name, AT_SYMLINK_NOFOLLOW) == 0;
   if (!exists && errno != ENOENT) return file.Fail(errno);
   const bool link = exists && S_ISLNK(at_name.st_mode);
-  const bool replaces = exists && (!link || fstatat(file.dir_fd_, leaf, &st, 0) == 0);
+  const bool replaces = exists && (!link || fstatat(dir, leaf, &st, 0) == 0);
   if (!link) st = at_name;
   if (replaces && !link && S_ISCHR(st.st_mode)) return OpenDeviceInPlace(file);
   if (replaces) {
     if (int error = CheckReplaceable(file, st, link)) return error;
   }
-  RemoveLeftovers(file.dir_fd_);
+  RemoveLeftovers(dir);
   const bool lends = replaces && !link && S_ISREG(st.st_mode) && st.st_nlink == 1;
   return BeginReplacement(file, lends ? &st : nullptr);
 }
 
+// Opened without blocking, so that a serial line without carrier cannot
+// hang the run, and never as the controlling terminal.
 int DosFile::HostSide::OpenDeviceInPlace(DosFile& file) {
-  file.fd_ = RetryOpenAt(file.dir_fd_, file.leaf_, O_WRONLY | O_NONBLOCK | O_NOFOLLOW);
+  const Replacement& at = *file.replacement_;
+  file.fd_ = RetryOpenAt(at.dir_fd, at.leaf, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
   if (file.fd_ < 0) return file.Fail(errno);
-  fcntl(file.fd_, F_SETFL, fcntl(file.fd_, F_GETFL) & ~O_NONBLOCK);
+  if (fcntl(file.fd_, F_SETFL, fcntl(file.fd_, F_GETFL) & ~O_NONBLOCK) != 0) {
+    const int error = file.Fail(errno);
+    ::close(file.fd_);
+    file.fd_ = -1;
+    return error;
+  }
   return 0;
 }
 
@@ -269,13 +287,14 @@ int DosFile::HostSide::CheckReplaceable(DosFile& file, const struct stat& st, bo
   if (refusal != nullptr && (S_ISDIR(st.st_mode) || !link)) return Refuse(file, refusal);
   if (!S_ISREG(st.st_mode)) return 0;
   if ((st.st_mode & S_IWUSR) == 0) return Refuse(file, kReadOnly);
-  if (faccessat(file.dir_fd_, file.leaf_.c_str(), W_OK, AT_EACCESS) != 0) return file.Fail(errno);
+  const Replacement& at = *file.replacement_;
+  if (faccessat(at.dir_fd, at.leaf.c_str(), W_OK, AT_EACCESS) != 0) return file.Fail(errno);
   return 0;
 }
 
 // The new file, with the permission bits and owner of `old` when there is one.
 int DosFile::HostSide::BeginReplacement(DosFile& file, const struct stat* old) {
-  const int fd = MakeNewFile(file.dir_fd_, 0666, &file.temp_path_);
+  const int fd = MakeNewFile(file.replacement_->dir_fd, 0666, &file.temp_path_);
   if (fd < 0) {
     file.temp_path_.clear();
     // ENOENT here means the directory itself is gone.
@@ -309,30 +328,48 @@ int DosFile::HostClose(int error) {
   return error;
 }
 
+// The rename is durable only once the directory that holds it is on the
+// disk; a failure of that says so, as the new file is in place already.
+int DosFile::HostSide::SyncDirectory(DosFile& file) {
+  const int dir = RetryOpenAt(file.replacement_->dir_fd, ".", O_RDONLY | O_DIRECTORY);
+  const int error = dir < 0 || fsync(dir) != 0 ? errno : 0;
+  if (dir >= 0) ::close(dir);
+  if (error == 0) return 0;
+  NoteFailure(file.found_, std::string("in place, but the sync of its directory failed, so it may "
+                                       "not survive a crash: ") +
+                               std::strerror(error));
+  return DosErrorFromErrno(error);
+}
+
 // Renames the whole new file over the old name, then makes the rename
 // itself durable.
 int DosFile::HostReplace() {
-  if (renameat(dir_fd_, temp_path_.c_str(), dir_fd_, leaf_.c_str()) != 0) return Fail(errno);
-  temp_path_.clear();
-  const int dir = RetryOpenAt(dir_fd_, ".", O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    fsync(dir);
-    ::close(dir);
+  const Replacement& at = *replacement_;
+  if (renameat(at.dir_fd, temp_path_.c_str(), at.dir_fd, at.leaf.c_str()) != 0) {
+    return HostSide::FailOnTheWay(*this, errno);
   }
-  return 0;
+  temp_path_.clear();
+  return HostSide::SyncDirectory(*this);
 }
 
 void DosFile::Abandon() {
-  if (!temp_path_.empty() && dir_fd_ >= 0) unlinkat(dir_fd_, temp_path_.c_str(), 0);
+  if (!replacement_) return;
+  if (!temp_path_.empty()) unlinkat(replacement_->dir_fd, temp_path_.c_str(), 0);
   temp_path_.clear();
-  if (dir_fd_ >= 0) ::close(dir_fd_);
-  dir_fd_ = -1;
+  ::close(replacement_->dir_fd);
+  replacement_.reset();
+}
+
+std::optional<FileId> DosFile::Id() const {
+  struct stat st;
+  if (fd_ < 0 || fstat(fd_, &st) != 0) return std::nullopt;
+  return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 std::string DosFile::RootTrustFault() const {
   struct stat st;
   if (geteuid() != 0 || fstat(fd_, &st) != 0) return {};
-  return RootTrustFaultOf(st.st_mode, st.st_uid);
+  return RootDistrust(fd_, st);
 }
 
 int DosFile::Seek(std::uint64_t offset) {
@@ -357,7 +394,7 @@ int DosFile::Read(void* buffer, std::size_t size, std::size_t* got) {
     n = ::read(fd_, buffer, size);
   } while (n < 0 && errno == EINTR && (EndIfStopped(), true));
   if (n < 0) {
-    NoteFileError(dos_name_, host_path_, errno);
+    NoteFileError(found_.dos_name, found_.host_path, errno);
     return ReadErrorFromErrno(errno);
   }
   *got = static_cast<std::size_t>(n);

@@ -3,12 +3,14 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <vector>
 
 #include "dos_error.h"
 #include "drive_map.h"
-#include "file_failure.h"
+#include "dos_files.h"
 #include "host_folders.h"
 
 namespace ks {
@@ -20,9 +22,17 @@ std::string JoinPath(const std::string& dir, std::string_view name) {
   return dir + '/' + std::string(name);
 }
 
-bool Exists(const std::string& path) {
+// Whether something is at `path`: 0 with `*exists`, or the errno value of
+// a look that failed for another reason than its absence.
+int Look(const std::string& path, bool want_dir, bool* exists) {
   struct stat st;
-  return lstat(path.c_str(), &st) == 0;
+  const int looked = want_dir ? stat(path.c_str(), &st) : lstat(path.c_str(), &st);
+  if (looked != 0) {
+    *exists = false;
+    return errno == ENOENT || errno == ENOTDIR ? 0 : errno;
+  }
+  *exists = !want_dir || S_ISDIR(st.st_mode);
+  return 0;
 }
 
 // The entry of dir named like `name` but for ASCII case; when several match,
@@ -45,49 +55,51 @@ std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_
 // The name of one component in `dir`: as written when it exists, else the
 // entry that matches it but for case; nullopt for a missing directory on
 // the way. A missing last component stays as written, for a create to make.
-std::optional<std::string> FindComponent(const std::string& dir, std::string_view part, bool last) {
-  const std::string as_written = JoinPath(dir, part);
-  if (last ? Exists(as_written) : IsHostDirectory(as_written)) return std::string(part);
+// A look that fails for another reason leaves its errno value in `error`.
+std::optional<std::string> FindComponent(const std::string& dir, std::string_view part, bool last,
+                                         int* error) {
+  bool exists = false;
+  *error = Look(JoinPath(dir, part), !last, &exists);
+  if (*error != 0) return std::nullopt;
+  if (exists) return std::string(part);
   std::optional<std::string> found = FindIgnoringCase(dir, part, !last);
   if (!found && !last) return std::nullopt;
   return found ? *found : std::string(part);
 }
 
-int Unresolved(std::string_view dos_name, int error, const std::string& why) {
-  NoteFileFailure(dos_name, "", why);
-  return error;
-}
-
 // The host directory a name starts from: the drive's root directory (with
 // or without a separator after the letter), "/", or the current directory
 // (empty).
-int BaseOf(std::string_view dos_name, const DosName& name, std::string* base) {
+int BaseOf(const DosName& name, std::string* base, std::string* why) {
   if (name.drive == 0) {
     base->assign(name.rooted ? 1 : 0, '/');
     return 0;
   }
-  std::string why;
-  std::optional<std::string> root = DriveFolder(name.drive, &why);
-  if (!root) return Unresolved(dos_name, kPathNotFound, why);
+  std::optional<std::string> root = DriveFolder(name.drive, why);
+  if (!root) return kPathNotFound;
   *base = *root;
   return 0;
 }
 
 }  // namespace
 
-int ResolveDosPath(std::string_view dos_name, std::string* host_path) {
+int ResolveDosPath(std::string_view dos_name, std::string* host_path, std::string* why) {
   DosName name;
-  std::string why;
-  if (int error = SplitDosName(dos_name, &name, &why)) return Unresolved(dos_name, error, why);
+  if (int error = SplitDosName(dos_name, &name, why)) return error;
   std::string path;
-  if (int error = BaseOf(dos_name, name, &path)) return error;
+  if (int error = BaseOf(name, &path, why)) return error;
   for (std::size_t i = 0; i < name.parts.size(); ++i) {
     const std::string& part = name.parts[i];
-    std::optional<std::string> found = FindComponent(path, part, i + 1 == name.parts.size());
+    int look_error = 0;
+    std::optional<std::string> found =
+        FindComponent(path, part, i + 1 == name.parts.size(), &look_error);
+    if (look_error != 0) {
+      *why = JoinPath(path.empty() ? "." : path, part) + ": " + std::strerror(look_error);
+      return DosErrorFromErrno(look_error);
+    }
     if (!found) {
-      return Unresolved(
-          dos_name, kPathNotFound,
-          "directory " + JoinPath(path.empty() ? "." : path, part) + " does not exist");
+      *why = "directory " + JoinPath(path.empty() ? "." : path, part) + " does not exist";
+      return kPathNotFound;
     }
     path = JoinPath(path, *found);
   }

@@ -1,5 +1,7 @@
 // The folders of a POSIX host: "~" from HOME (or the account's entry),
-// "~user" from the account database; files read through one descriptor.
+// "~user" from the account database; the emulator's files found and read
+// as every file here is (whole_file.h), so that a run as root takes no
+// drive from a file or folder another account could change.
 #include "host_folders.h"
 
 #include <fcntl.h>
@@ -11,10 +13,17 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "checked_path.h"
+#include "dos_error.h"
+#include "found_file.h"
+#include "found_open.h"
+#include "whole_file.h"
 
 namespace ks {
 namespace {
+
+// An emulator's configuration or batch file is a few kilobytes; a larger
+// file is no such thing, and is refused before it fills the memory.
+constexpr std::size_t kEmulatorFileLimit = 1 << 20;
 
 std::optional<std::string> Home(std::string_view user) {
   if (user.empty()) {
@@ -26,37 +35,43 @@ std::optional<std::string> Home(std::string_view user) {
   return account->pw_dir;
 }
 
-// A run as root takes its drives only from a file another account cannot
-// have written, as it takes KSUMMA.CFG: whoever could write it could point
-// a drive at any folder of root's.
-std::string UntrustedFault(const struct stat& st) {
-  const std::string fault = RootTrustFaultOf(st.st_mode, st.st_uid);
-  return fault.empty() ? fault : "it is " + fault + ", and ksumma runs as root";
-}
-
-// The bytes of the file that one descriptor opened, or the fault.
-std::string ReadOpened(int fd, std::string* text) {
-  struct stat st;
-  if (fstat(fd, &st) != 0) return std::strerror(errno);
-  if (S_ISDIR(st.st_mode)) return "it is a directory";
-  if (std::string fault = UntrustedFault(st); !fault.empty()) return fault;
-  char chunk[4096];
-  ssize_t got;
-  while ((got = read(fd, chunk, sizeof chunk)) > 0) {
-    text->append(chunk, static_cast<std::size_t>(got));
-  }
-  return got < 0 ? std::strerror(errno) : "";
+// Whether ReadWholeFile's failure only says that the file is not there: at
+// its name, or (a run as root's walk) a folder on the way to it.
+bool NotThere(int error, const std::string& why) {
+  return error == kFileNotFound || (error == kPathNotFound && why == std::strerror(ENOENT));
 }
 
 std::optional<std::string> ReadText(const std::string& path, std::string* why) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  std::string text;
-  const std::string fault =
-      fd < 0 ? (errno == ENOENT ? "" : std::strerror(errno)) : ReadOpened(fd, &text);
-  if (fd >= 0) close(fd);
-  if (fd >= 0 && fault.empty()) return text;
-  if (why != nullptr) *why = fault;
+  std::string text, reason;
+  FileStamp stamp;
+  const int error =
+      ReadWholeFile(FindHostFile(path, PathUse::kRead), kEmulatorFileLimit, &text, &stamp, &reason);
+  if (error == 0) return text;
+  if (why != nullptr) *why = NotThere(error, reason) ? "" : reason;
   return std::nullopt;
+}
+
+// Why a run as root may not take the folder at the end of a checked way,
+// judged on its descriptor: not root's, writable by another group than
+// root's or by others, or on a file system that does not vouch for its owner.
+std::string OpenedFolderFault(const FoundFile& folder) {
+  struct stat st;
+  WayRefusal refusal;
+  const int fd = OpenFound(folder, O_RDONLY | O_DIRECTORY | O_NONBLOCK, &st, &refusal);
+  if (fd < 0) return refusal.reason.empty() ? std::strerror(errno) : refusal.reason;
+  const std::string distrust = RootDistrust(fd, st);
+  ::close(fd);
+  return distrust.empty() ? distrust : "it is " + distrust + ", and the run is root's";
+}
+
+// Why a run as root may not take the drives of dosemu2's folder `path`:
+// the way to it and the folder itself, as for any file it reads.
+std::string FolderFault(const std::string& path) {
+  if (geteuid() != 0) return {};
+  const FoundFile folder = FindHostFile(path, PathUse::kRead);
+  if (folder.error != 0) return folder.why;
+  if (!folder.fault.empty()) return folder.fault;
+  return OpenedFolderFault(folder);
 }
 
 }  // namespace
@@ -66,7 +81,7 @@ bool IsHostDirectory(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-HostFolders NativeFolders() { return {false, Home, IsHostDirectory, ReadText}; }
+HostFolders NativeFolders() { return {false, Home, IsHostDirectory, ReadText, FolderFault}; }
 
 std::optional<std::string> DrivesVariable() {
   const char* value = std::getenv("KSUMMA_DRIVES");

@@ -108,17 +108,17 @@ HANDLE MakeNewFile(const std::wstring& path, std::wstring* new_path) {
   return INVALID_HANDLE_VALUE;
 }
 
+FileId IdOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  return {info.dwVolumeSerialNumber,
+          (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
 }  // namespace
 
-bool SameFile(const ResolvedName& one_name, const ResolvedName& other_name) {
-  if (one_name.error != 0 || other_name.error != 0) return false;
-  const Probe one = ProbePath(WideFromUtf8(one_name.host_path));
-  const Probe other = ProbePath(WideFromUtf8(other_name.host_path));
-  return one.error == 0 && other.error == 0 && one.type == FILE_TYPE_DISK &&
-         other.type == FILE_TYPE_DISK &&
-         one.info.dwVolumeSerialNumber == other.info.dwVolumeSerialNumber &&
-         one.info.nFileIndexHigh == other.info.nFileIndexHigh &&
-         one.info.nFileIndexLow == other.info.nFileIndexLow;
+bool SameFile(const FoundFile& name, const FileId& id) {
+  if (name.error != 0) return false;
+  const Probe probe = ProbePath(WideFromUtf8(name.host_path));
+  return probe.error == 0 && probe.type == FILE_TYPE_DISK && IdOf(probe.info) == id;
 }
 
 DosFile::~DosFile() {
@@ -128,7 +128,7 @@ DosFile::~DosFile() {
 
 int DosFile::Fail(int system_error) {
   const auto error = static_cast<DWORD>(system_error);
-  NoteFileFailure(dos_name_, host_path_, WindowsErrorText(error));
+  NoteFailure(found_, WindowsErrorText(error));
   return DosError(error);
 }
 
@@ -144,33 +144,35 @@ int DosFile::HostSide::Adopt(DosFile& file, HANDLE handle, int mode) {
   file.fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(handle), mode);
   if (file.fd_ >= 0) return 0;
   CloseHandle(handle);
-  NoteFileFailure(file.dos_name_, file.host_path_, "no file descriptor is free");
+  NoteFailure(file.found_, "no file descriptor is free");
   return kTooManyOpenFiles;
 }
 
-// A directory, and a read-only file opened for writing, are refused with 5
-// before anything is opened.
-int DosFile::HostOpen(bool for_writing, LinkAtName /*link*/) {
-  const std::wstring path = WideFromUtf8(host_path_);
-  const Probe probe = ProbePath(path);
-  const char* refusal = IsDirectory(probe)                 ? "is a directory"
-                        : for_writing && IsReadOnly(probe) ? kReadOnly
-                                                           : nullptr;
-  if (refusal != nullptr) {
-    NoteFileFailure(dos_name_, host_path_, refusal);
-    return kAccessDenied;
-  }
+// The file is opened first; a directory, or a read-only file opened for
+// writing, fails that open, and a look at the name then only chooses the
+// words of the refusal (5).
+int DosFile::HostOpen(bool for_writing) {
+  const std::wstring path = WideFromUtf8(found_.host_path);
   const DWORD access = for_writing ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
   HANDLE handle = CreateFileW(path.c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return Fail(static_cast<int>(GetLastError()));
-  return HostSide::Adopt(*this, handle, for_writing ? _O_RDWR : _O_RDONLY);
+  if (handle != INVALID_HANDLE_VALUE) {
+    return HostSide::Adopt(*this, handle, for_writing ? _O_RDWR : _O_RDONLY);
+  }
+  const DWORD error = GetLastError();
+  const Probe probe = error == ERROR_ACCESS_DENIED ? ProbePath(path) : Probe{};
+  const char* refusal = IsDirectory(probe)                 ? "is a directory"
+                        : for_writing && IsReadOnly(probe) ? kReadOnly
+                                                           : nullptr;
+  if (refusal == nullptr) return Fail(static_cast<int>(error));
+  NoteFailure(found_, refusal);
+  return kAccessDenied;
 }
 
 // The old file is looked at, and opened for writing only to learn whether
 // this account may; a character device is written in place.
 int DosFile::HostCreate() {
-  const std::wstring path = WideFromUtf8(host_path_);
+  const std::wstring path = WideFromUtf8(found_.host_path);
   const Probe probe = ProbePath(path);
   if (probe.error != 0 && probe.error != ERROR_FILE_NOT_FOUND) {
     return Fail(static_cast<int>(probe.error));
@@ -195,7 +197,7 @@ int DosFile::HostSide::CheckReplaceable(DosFile& file, const std::wstring& path,
                         : IsReadOnly(probe)          ? kReadOnly
                                                      : nullptr;
   if (refusal != nullptr) {
-    NoteFileFailure(file.dos_name_, file.host_path_, refusal);
+    NoteFailure(file.found_, refusal);
     return kAccessDenied;
   }
   HANDLE old = CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
@@ -206,7 +208,7 @@ int DosFile::HostSide::CheckReplaceable(DosFile& file, const std::wstring& path,
 }
 
 int DosFile::HostSide::OpenDeviceInPlace(DosFile& file) {
-  HANDLE handle = CreateFileW(WideFromUtf8(file.host_path_).c_str(), GENERIC_WRITE, kShareAll,
+  HANDLE handle = CreateFileW(WideFromUtf8(file.found_.host_path).c_str(), GENERIC_WRITE, kShareAll,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return file.Fail(static_cast<int>(GetLastError()));
   return Adopt(file, handle, _O_WRONLY);
@@ -226,7 +228,7 @@ int DosFile::HostClose(int error) {
 // ReplaceFileW keeps the old file's attributes and security; a link at the
 // name, or no file there, takes MoveFileExW.
 int DosFile::HostReplace() {
-  const std::wstring target = FullPath(WideFromUtf8(host_path_));
+  const std::wstring target = FullPath(WideFromUtf8(found_.host_path));
   const std::wstring written = FullPath(WideFromUtf8(temp_path_));
   const DWORD attributes = GetFileAttributesW(target.c_str());
   const bool plain_file =
@@ -238,6 +240,12 @@ int DosFile::HostReplace() {
   if (!done) return Fail(static_cast<int>(GetLastError()));
   temp_path_.clear();
   return 0;
+}
+
+std::optional<FileId> DosFile::Id() const {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (fd_ < 0 || !GetFileInformationByHandle(HandleOf(fd_), &info)) return std::nullopt;
+  return IdOf(info);
 }
 
 // Who may change a file is its security descriptor's concern, which the

@@ -10,17 +10,11 @@
 
 #include "dos_error.h"
 #include "drive_map.h"
-#include "file_failure.h"
 #include "host_folders.h"
 #include "win_text.h"
 
 namespace ks {
 namespace {
-
-int Unresolved(std::string_view dos_name, int error, const std::string& why) {
-  NoteFileFailure(dos_name, "", why);
-  return error;
-}
 
 // The directory a name's last part is in: "" for the current one. `root`
 // is the folder of its drive, or the drive itself ("C:").
@@ -35,15 +29,14 @@ std::wstring DirectoryOf(const DosName& name, const std::wstring& root) {
 
 // The folder a drive stands for: the one KSUMMA_DRIVES maps it to, or the
 // system's own drive.
-int RootOf(std::string_view dos_name, const DosName& name, std::wstring* root) {
+int RootOf(const DosName& name, std::wstring* root, std::string* why) {
   if (name.drive == 0) return 0;
   if (!DrivesMapped()) {
     *root = {static_cast<wchar_t>(name.drive), L':'};
     return 0;
   }
-  std::string why;
-  const std::optional<std::string> folder = DriveFolder(name.drive, &why);
-  if (!folder) return Unresolved(dos_name, kPathNotFound, why);
+  const std::optional<std::string> folder = DriveFolder(name.drive, why);
+  if (!folder) return kPathNotFound;
   *root = WideFromUtf8(*folder);
   if (root->back() != L'\\' && root->back() != L'/') *root += L'\\';
   return 0;
@@ -51,16 +44,15 @@ int RootOf(std::string_view dos_name, const DosName& name, std::wstring* root) {
 
 }  // namespace
 
-int ResolveDosPath(std::string_view dos_name, std::string* host_path) {
+int ResolveDosPath(std::string_view dos_name, std::string* host_path, std::string* why) {
   DosName name;
-  std::string why;
-  if (int error = SplitDosName(dos_name, &name, &why)) return Unresolved(dos_name, error, why);
+  if (int error = SplitDosName(dos_name, &name, why)) return error;
   std::wstring root;
-  if (int error = RootOf(dos_name, name, &root)) return error;
+  if (int error = RootOf(name, &root, why)) return error;
   const std::wstring dir = DirectoryOf(name, root);
   if (!dir.empty() && !IsHostDirectory(Utf8FromWide(dir))) {
-    return Unresolved(dos_name, kPathNotFound,
-                      "directory " + Utf8FromWide(dir) + " does not exist");
+    *why = "directory " + Utf8FromWide(dir) + " does not exist";
+    return kPathNotFound;
   }
   std::wstring path = dir;
   if (!name.parts.empty()) {

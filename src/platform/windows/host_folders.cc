@@ -1,5 +1,6 @@
 // The folders of a Windows host: "~" is the user's profile folder; names
-// are UTF-8 here and UTF-16 to the system.
+// are UTF-8 here and UTF-16 to the system. No folder is refused: there is
+// no run as root to steer.
 #include "host_folders.h"
 
 #include <windows.h>
@@ -7,10 +8,17 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "dos_error.h"
+#include "found_file.h"
+#include "whole_file.h"
 #include "win_text.h"
 
 namespace ks {
 namespace {
+
+// An emulator's configuration or batch file is a few kilobytes; a larger
+// file is no such thing, and is refused before it fills the memory.
+constexpr std::size_t kEmulatorFileLimit = 1 << 20;
 
 std::optional<std::string> Home(std::string_view user) {
   const wchar_t* profile = _wgetenv(L"USERPROFILE");
@@ -18,26 +26,15 @@ std::optional<std::string> Home(std::string_view user) {
   return Utf8FromWide(profile);
 }
 
+// The emulator's files, read as every file here is (whole_file.h); one
+// that is not there, or whose folder is not, is no failure.
 std::optional<std::string> ReadText(const std::string& path, std::string* why) {
-  const HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-    if (why != nullptr) *why = missing ? "" : WindowsErrorText(error);
-    return std::nullopt;
-  }
-  std::string text;
-  char chunk[4096];
-  DWORD got = 0;
-  BOOL read = FALSE;
-  while ((read = ReadFile(file, chunk, sizeof chunk, &got, nullptr)) && got > 0) {
-    text.append(chunk, got);
-  }
-  const DWORD error = GetLastError();
-  CloseHandle(file);
-  if (read) return text;
-  if (why != nullptr) *why = WindowsErrorText(error);
+  std::string text, reason;
+  FileStamp stamp;
+  const int error =
+      ReadWholeFile(FindHostFile(path, PathUse::kRead), kEmulatorFileLimit, &text, &stamp, &reason);
+  if (error == 0) return text;
+  if (why != nullptr) *why = error == kFileNotFound || error == kPathNotFound ? "" : reason;
   return std::nullopt;
 }
 
@@ -48,7 +45,7 @@ bool IsHostDirectory(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-HostFolders NativeFolders() { return {true, Home, IsHostDirectory, ReadText}; }
+HostFolders NativeFolders() { return {true, Home, IsHostDirectory, ReadText, nullptr}; }
 
 std::optional<std::string> DrivesVariable() {
   const wchar_t* value = _wgetenv(L"KSUMMA_DRIVES");

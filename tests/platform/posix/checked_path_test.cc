@@ -57,26 +57,31 @@ TEST(CheckedPathTest, SymlinksOfRootsAreFollowedAndLoopsEndTheWalk) {
   EXPECT_EQ(refused.fd, -1);
 }
 
-// What counts as safe: root's and writable by no one else, or sticky for
-// root's entries only.
+// What counts as safe: root's and writable by no one else but root's own
+// group, or sticky for root's entries only.
 TEST(CheckedPathTest, SafeEntryTable) {
   struct Case {
-    unsigned mode, dir_owner, owner;
+    unsigned mode, dir_owner, dir_group, owner;
     const char* why;  // empty: safe
   } const cases[] = {
-      {0755, 0, 1000, ""},
-      {0700, 0, 0, ""},
-      {01777, 0, 0, ""},
-      {0755, 1000, 0, "/d is owned by uid 1000"},
-      {0775, 0, 0, "/d is writable by group or others"},
-      {0757, 0, 0, "/d is writable by group or others"},
-      {01777, 0, 1000, "/d is writable by group or others and holds e of uid 1000"},
-      {01775, 0, 1000, "/d is writable by group or others and holds e of uid 1000"},
+      {0755, 0, 0, 1000, ""},
+      {0700, 0, 0, 0, ""},
+      {01777, 0, 0, 0, ""},
+      {0775, 0, 0, 1000, ""},
+      {01775, 0, 0, 1000, ""},
+      {0755, 1000, 0, 0, "/d is owned by uid 1000"},
+      {0775, 1000, 0, 0, "/d is owned by uid 1000"},
+      {0775, 0, 100, 0, "/d is writable by group or others"},
+      {0757, 0, 0, 0, "/d is writable by group or others"},
+      {0777, 0, 0, 0, "/d is writable by group or others"},
+      {01777, 0, 0, 1000, "/d is writable by group or others and holds e of uid 1000"},
+      {01775, 0, 100, 1000, "/d is writable by group or others and holds e of uid 1000"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.why);
+    SCOPED_TRACE(testing::Message() << std::oct << c.mode << std::dec << " group " << c.dir_group);
     std::string why;
-    EXPECT_EQ(SafeEntry(c.mode, c.dir_owner, c.owner, "/d", "e", &why), *c.why == '\0');
+    EXPECT_EQ(SafeEntry(c.mode, c.dir_owner, c.dir_group, c.owner, "/d", "e", &why),
+              *c.why == '\0');
     EXPECT_EQ(why, c.why);
   }
 }

@@ -16,13 +16,25 @@
 #include <string>
 #include <vector>
 
+#include "dos_name.h"
+#include "dos_path.h"
 #include "drive_map.h"
 #include "file_failure.h"
 #include "file_size_limit.h"
+#include "found.h"
 #include "temp_dir.h"
 
 namespace ks {
 namespace {
+
+// The host path of `name`, or its error with the reason noted as a step on
+// the file notes it.
+int Resolve(std::string_view name, std::string* host) {
+  std::string why;
+  const int error = ResolveDosPath(name, host, &why);
+  if (error != 0) NoteFileFailure(name, "", why);
+  return error;
+}
 
 namespace fs = std::filesystem;
 using test::MakeReadOnly;
@@ -55,11 +67,11 @@ int Attempt(Op op, std::string_view name) {
   DosFile file;
   switch (op) {
     case Op::kOpenRead:
-      return file.OpenRead(name);
+      return file.OpenRead(test::ToRead(name));
     case Op::kOpenReadWrite:
-      return file.OpenReadWrite(name);
+      return file.OpenReadWrite(test::ToRead(name));
     case Op::kCreate:
-      return file.Create(name);
+      return file.Create(test::ToReplace(name));
   }
   return -1;
 }
@@ -114,30 +126,30 @@ TEST_F(DosFilesPosixTest, DriveLettersMapToHostDirectoriesWhateverTheCase) {
         "C:TRIBBS\\CALLERS.LOG", "C:\\.\\TRIBBS\\..\\tribbs\\CALLERS.LOG"}) {
     SCOPED_TRACE(name);
     std::string host;
-    ASSERT_EQ(ResolveDosPath(name, &host), 0);
+    ASSERT_EQ(Resolve(name, &host), 0);
     EXPECT_EQ(fs::canonical(host), log);
     DosFile file;
-    EXPECT_EQ(file.OpenRead(name), 0);
+    EXPECT_EQ(file.OpenRead(test::ToRead(name)), 0);
   }
   std::string host;
-  EXPECT_EQ(ResolveDosPath("C:", &host), 0);
+  EXPECT_EQ(Resolve("C:", &host), 0);
   EXPECT_EQ(fs::canonical(host), fs::canonical("bbs"));
-  EXPECT_EQ(ResolveDosPath("D:\\CALLERS.LOG", &host), 3);
-  EXPECT_EQ(ResolveDosPath("E:\\CALLERS.LOG", &host), 3);
+  EXPECT_EQ(Resolve("D:\\CALLERS.LOG", &host), 3);
+  EXPECT_EQ(Resolve("E:\\CALLERS.LOG", &host), 3);
 }
 
 TEST_F(DosFilesPosixTest, NamesWithoutADriveAreHostPaths) {
   fs::create_directories("bbs/TriBBS");
   WriteFile("bbs/TriBBS/callers.log", "log");
   std::string host;
-  ASSERT_EQ(ResolveDosPath("BBS\\tribbs/CALLERS.LOG", &host), 0);
+  ASSERT_EQ(Resolve("BBS\\tribbs/CALLERS.LOG", &host), 0);
   EXPECT_EQ(host, "bbs/TriBBS/callers.log");
   std::string rooted = dir_.path().string() + "\\BBS\\TRIBBS\\CALLERS.LOG";
   std::replace(rooted.begin(), rooted.end(), '/', '\\');
   ASSERT_LE(rooted.size(), kMaxNameLength);
-  ASSERT_EQ(ResolveDosPath(rooted, &host), 0);
+  ASSERT_EQ(Resolve(rooted, &host), 0);
   EXPECT_EQ(host, (dir_.path() / "bbs/TriBBS/callers.log").string());
-  ASSERT_EQ(ResolveDosPath("bbs\\TRIBBS\\..\\New.Ans", &host), 0);
+  ASSERT_EQ(Resolve("bbs\\TRIBBS\\..\\New.Ans", &host), 0);
   EXPECT_EQ(host, "bbs/New.Ans");
 }
 
@@ -145,7 +157,7 @@ TEST_F(DosFilesPosixTest, CreateReplacesAFileOfAnyCaseAndTruncatesIt) {
   fs::create_directory("Bull");
   WriteFile("Bull/KSumma.Ans", "an older and longer bulletin");
   DosFile file;
-  ASSERT_EQ(file.Create("BULL\\KSUMMA.ANS"), 0);
+  ASSERT_EQ(file.Create(test::ToReplace("BULL\\KSUMMA.ANS")), 0);
   std::uint64_t size = 99;
   EXPECT_EQ(file.Size(&size), 0);
   EXPECT_EQ(size, 0u);
@@ -154,7 +166,7 @@ TEST_F(DosFilesPosixTest, CreateReplacesAFileOfAnyCaseAndTruncatesIt) {
   EXPECT_EQ(ReadFile("Bull/KSumma.Ans"), "new");
   EXPECT_EQ(EntryCount("Bull"), 1);
 
-  ASSERT_EQ(file.Create("bull\\Plain.Asc"), 0);
+  ASSERT_EQ(file.Create(test::ToReplace("bull\\Plain.Asc")), 0);
   EXPECT_EQ(file.Close(), 0);
   EXPECT_TRUE(fs::exists("Bull/Plain.Asc"));
 }
@@ -186,7 +198,7 @@ TEST_F(DosFilesPosixTest, CreateReplacesFilesAndLinksWritesDevicesAndRefusesTheR
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DosFile file;
-    ASSERT_EQ(file.Create(c.name), c.error);
+    ASSERT_EQ(file.Create(test::ToReplace(c.name)), c.error);
     if (c.error != 0) continue;
     EXPECT_EQ(file.WriteAll("new", 3), 0);
     EXPECT_EQ(file.Close(), 0);
@@ -210,7 +222,7 @@ TEST_F(DosFilesPosixTest, TheOldFileStaysUntilAWholeNewOneReplacesIt) {
   fs::permissions("bull.asc", fs::perms(0640));
   {
     DosFile dropped;
-    ASSERT_EQ(dropped.Create("BULL.ASC"), 0);
+    ASSERT_EQ(dropped.Create(test::ToReplace("BULL.ASC")), 0);
     EXPECT_EQ(dropped.WriteAll("partial", 7), 0);
     EXPECT_EQ(ReadFile("bull.asc"), "old");
   }
@@ -218,14 +230,14 @@ TEST_F(DosFilesPosixTest, TheOldFileStaysUntilAWholeNewOneReplacesIt) {
   {
     const test::FileSizeLimit limit(4);
     DosFile failed;
-    ASSERT_EQ(failed.Create("BULL.ASC"), 0);
+    ASSERT_EQ(failed.Create(test::ToReplace("BULL.ASC")), 0);
     EXPECT_EQ(failed.WriteAll("longer", 6), 101);  // four bytes fitted
     EXPECT_EQ(failed.Close(), 101);
   }
   EXPECT_EQ(ReadFile("bull.asc"), "old");
   EXPECT_EQ(EntryCount(dir_.path()), 1);
   DosFile file;
-  ASSERT_EQ(file.Create("BULL.ASC"), 0);
+  ASSERT_EQ(file.Create(test::ToReplace("BULL.ASC")), 0);
   EXPECT_EQ(file.WriteAll("new", 3), 0);
   EXPECT_EQ(file.Close(), 0);
   EXPECT_EQ(ReadFile("bull.asc"), "new");
@@ -241,9 +253,9 @@ TEST_F(DosFilesPosixTest, DotDotGoesBackByNameAndStaysOnTheDrive) {
   fs::create_directory_symlink(dir_.path() / "elsewhere/deep", "outside/drive/LINK");
   MapDrives("C=" + (dir_.path() / "outside/drive").string());
   std::string host;
-  ASSERT_EQ(ResolveDosPath("C:\\LINK\\..\\X.ANS", &host), 0);
+  ASSERT_EQ(Resolve("C:\\LINK\\..\\X.ANS", &host), 0);
   EXPECT_EQ(host, (dir_.path() / "outside/drive/X.ANS").string());
-  EXPECT_EQ(ResolveDosPath("C:\\LINK\\..\\..\\X.ANS", &host), 3);
+  EXPECT_EQ(Resolve("C:\\LINK\\..\\..\\X.ANS", &host), 3);
   EXPECT_EQ(DescribeFileFailure(),
             "C:\\LINK\\..\\..\\X.ANS: \"..\" leads above the root of the drive");
 }
@@ -255,16 +267,16 @@ TEST_F(DosFilesPosixTest, DriveEntriesAreReadLeniently) {
   MapDrives(" C: = " + (dir_.path() / "c").string() + " ; ;d=" + (dir_.path() / "d").string() +
             ";junk;CD=/x;=/y");
   std::string host;
-  ASSERT_EQ(ResolveDosPath("C:\\A", &host), 0);
+  ASSERT_EQ(Resolve("C:\\A", &host), 0);
   EXPECT_EQ(host, (dir_.path() / "c/A").string());
-  ASSERT_EQ(ResolveDosPath("D:\\A", &host), 0);
+  ASSERT_EQ(Resolve("D:\\A", &host), 0);
   EXPECT_EQ(host, (dir_.path() / "d/A").string());
   EXPECT_EQ(DriveNotes(),
             (std::vector<std::string>{
                 "KSUMMA_DRIVES entry \"junk\" is not of the form C=/dir; ignored",
                 "KSUMMA_DRIVES entry \"CD=/x\" is not of the form C=/dir; ignored",
                 "KSUMMA_DRIVES entry \"=/y\" is not of the form C=/dir; ignored"}));
-  EXPECT_EQ(ResolveDosPath("E:\\A", &host), 3);
+  EXPECT_EQ(Resolve("E:\\A", &host), 3);
   EXPECT_EQ(DescribeFileFailure(), "E:\\A: drive E: is not mapped in KSUMMA_DRIVES");
 }
 
@@ -298,13 +310,13 @@ TEST_F(DosFilesPosixTest, AFailureSaysWhichFileAndWhy) {
 TEST_F(DosFilesPosixTest, WritesToAFullDiskGive101) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   TextWriter buffered;
-  ASSERT_EQ(buffered.Create("/dev/full"), 0);
+  ASSERT_EQ(buffered.Create(test::ToReplace("/dev/full")), 0);
   EXPECT_EQ(buffered.WriteLn("@CLS@"), 0);
   EXPECT_EQ(buffered.Close(), 101);
 
   TextWriter flushing;
   // The device as written, so that a broken lookup cannot make a file in /dev.
-  ASSERT_EQ(flushing.Create("\\DEV\\full"), 0);
+  ASSERT_EQ(flushing.Create(test::ToReplace("\\DEV\\full")), 0);
   int error = 0;
   for (int i = 0; i < 100 && error == 0; ++i) error = flushing.WriteLn(std::string(1000, 'x'));
   EXPECT_EQ(error, 101);
@@ -312,7 +324,7 @@ TEST_F(DosFilesPosixTest, WritesToAFullDiskGive101) {
   EXPECT_EQ(flushing.Close(), 101);
 
   DosFile file;
-  ASSERT_EQ(file.Create("/dev/full"), 0);
+  ASSERT_EQ(file.Create(test::ToReplace("/dev/full")), 0);
   EXPECT_EQ(file.WriteAll("x", 1), 101);
 }
 
@@ -339,7 +351,7 @@ TEST(DosFilesGoneDirectoryTest, CreatingInARemovedCurrentDirectoryIsPathNotFound
   fs::current_path("gone");
   fs::remove(dir.path() / "gone");
   DosFile file;
-  EXPECT_EQ(file.Create("NEW.TXT"), kPathNotFound);
+  EXPECT_EQ(file.Create(test::ToReplace("NEW.TXT")), kPathNotFound);
   fs::current_path(dir.path());
 }
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "found.h"
 #include "temp_dir.h"
 
 namespace ks {
@@ -37,7 +38,7 @@ class FileMapTest : public ::testing::Test {
 
 TEST_F(FileMapTest, MapsNoFurtherThanTheSizeAtEachMap) {
   DosFile file;
-  ASSERT_EQ(file.OpenRead("LOG"), 0);
+  ASSERT_EQ(file.OpenRead(test::ToRead("LOG")), 0);
   FileMap map(file);
   ASSERT_TRUE(map.mappable());
   const std::uint8_t* bytes = nullptr;
@@ -56,7 +57,7 @@ TEST_F(FileMapTest, MapsNoFurtherThanTheSizeAtEachMap) {
 TEST_F(FileMapTest, AFileCutUnderAWindowEndsThePassNotTheProgram) {
   const sighandler_t before = SigbusHandler();
   DosFile file;
-  ASSERT_EQ(file.OpenRead("LOG"), 0);
+  ASSERT_EQ(file.OpenRead(test::ToRead("LOG")), 0);
   {
     FileMap map(file);
     const std::uint8_t* bytes = nullptr;
@@ -81,18 +82,18 @@ TEST_F(FileMapTest, AFileCutUnderAWindowEndsThePassNotTheProgram) {
 
 TEST_F(FileMapTest, OnlyARegularFileIsMapped) {
   DosFile device;
-  ASSERT_EQ(device.OpenRead("/dev/zero"), 0);
+  ASSERT_EQ(device.OpenRead(test::ToRead("/dev/zero")), 0);
   EXPECT_FALSE(FileMap(device).mappable());
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   DosFile pipe_end;
-  ASSERT_EQ(pipe_end.OpenRead("/proc/self/fd/" + std::to_string(fds[0])), 0);
+  ASSERT_EQ(pipe_end.OpenRead(test::ToRead("/proc/self/fd/" + std::to_string(fds[0]))), 0);
   close(fds[0]);
   close(fds[1]);
   EXPECT_FALSE(FileMap(pipe_end).mappable());
   DosFile empty;
   test::WriteFile("EMPTY", "");
-  ASSERT_EQ(empty.OpenRead("EMPTY"), 0);
+  ASSERT_EQ(empty.OpenRead(test::ToRead("EMPTY")), 0);
   FileMap map(empty);
   const std::uint8_t* bytes = nullptr;
   EXPECT_EQ(map.Map(0, 4096, &bytes), 0u);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "found.h"
 #include "dos_files.h"
 #include "temp_dir.h"
 
@@ -48,7 +49,7 @@ TEST(ReplacedFileTest, ANewFileTakesOnlyTheReadAndWriteBitsOfTheFileAtItsName) {
       ASSERT_EQ(chmod(c.name, c.old_mode), 0);
     }
     DosFile file;
-    ASSERT_EQ(file.Create(c.name), 0);
+    ASSERT_EQ(file.Create(test::ToReplace(c.name)), 0);
     ASSERT_EQ(file.WriteAll("new", 3), 0);
     ASSERT_EQ(file.Close(), 0);
     EXPECT_EQ(ModeOf(c.name), c.new_mode);

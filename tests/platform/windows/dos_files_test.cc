@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "found.h"
 #include "dos_files.h"
 #include "file_failure.h"
 #include "temp_dir.h"
@@ -55,9 +56,9 @@ TEST_F(DosFilesWinTest, FailedOpensGiveWindowsErrorNumbersAndTheirReasons) {
     SCOPED_TRACE(c.name);
     ForgetFileFailure();
     DosFile file;
-    const int error = c.op == Op::kRead        ? file.OpenRead(c.name)
-                      : c.op == Op::kReadWrite ? file.OpenReadWrite(c.name)
-                                               : file.Create(c.name);
+    const int error = c.op == Op::kRead        ? file.OpenRead(test::ToRead(c.name))
+                      : c.op == Op::kReadWrite ? file.OpenReadWrite(test::ToRead(c.name))
+                                               : file.Create(test::ToReplace(c.name));
     EXPECT_EQ(error, c.error);
     EXPECT_FALSE(file.is_open());
     EXPECT_EQ(DescribeFileFailure(), c.why);
@@ -87,7 +88,7 @@ TEST_F(DosFilesWinTest, NamesTakeDriveLettersEitherSeparatorAndAnyCase) {
   for (const std::string& name : {std::string("CALLERS.LOG"), root + "\\Callers.Log",
                                   std::string("logs/NODE1.LOG"), std::string("LOGS\\node1.log")}) {
     DosFile file;
-    ASSERT_EQ(file.OpenRead(name), 0) << name;
+    ASSERT_EQ(file.OpenRead(test::ToRead(name)), 0) << name;
     std::uint64_t size = 0;
     ASSERT_EQ(file.Size(&size), 0);
     EXPECT_GT(size, 0u) << name;
@@ -98,7 +99,7 @@ TEST_F(DosFilesWinTest, AReadOnlyBulletinIsRefusedAndKept) {
   WriteFile("BULLETIN.ANS", "old");
   test::MakeReadOnly("BULLETIN.ANS");
   TextWriter out;
-  EXPECT_EQ(out.Create("BULLETIN.ANS"), 5);
+  EXPECT_EQ(out.Create(test::ToReplace("BULLETIN.ANS")), 5);
   EXPECT_EQ(out.Write("new"), 103);
   EXPECT_EQ(ReadFile("BULLETIN.ANS"), "old");
   EXPECT_EQ(EntryCount(dir_.path()), 1);
@@ -109,7 +110,7 @@ TEST_F(DosFilesWinTest, AReadOnlyBulletinIsRefusedAndKept) {
 TEST_F(DosFilesWinTest, AFailedReplaceLeavesTheOldFileAndNoNewOne) {
   WriteFile("BULLETIN.ANS", "old");
   TextWriter out;
-  ASSERT_EQ(out.Create("BULLETIN.ANS"), 0);
+  ASSERT_EQ(out.Create(test::ToReplace("BULLETIN.ANS")), 0);
   ASSERT_EQ(out.WriteLn("new"), 0);
   test::MakeReadOnly("BULLETIN.ANS");
   EXPECT_EQ(out.Close(), 5);
@@ -119,7 +120,7 @@ TEST_F(DosFilesWinTest, AFailedReplaceLeavesTheOldFileAndNoNewOne) {
 
 TEST_F(DosFilesWinTest, ADeviceIsWrittenAsItIs) {
   TextWriter out;
-  ASSERT_EQ(out.Create("NUL"), 0);
+  ASSERT_EQ(out.Create(test::ToReplace("NUL")), 0);
   ASSERT_EQ(out.WriteLn("gone"), 0);
   EXPECT_EQ(out.Close(), 0);
   EXPECT_EQ(EntryCount(dir_.path()), 0);
