@@ -21,7 +21,10 @@ namespace ks {
 // (3 for an unmapped drive or a missing directory on the way; a look at a
 // directory that fails for another reason, such as an I/O error, gives
 // that error's number) with the reason in `why`.
-// An empty name is 2; ".." above a drive's root is 3, as on DOS.
-int ResolveDosPath(std::string_view dos_name, std::string* host_path, std::string* why);
+// An empty name is 2; ".." above a drive's root is 3, as on DOS. With
+// `look_up_leaf` false the last name is left as written, for a look that
+// comes later (a run as root looks in the directory it checked).
+int ResolveDosPath(std::string_view dos_name, std::string* host_path, std::string* why,
+                   bool look_up_leaf = true);
 
 }  // namespace ks

@@ -7,10 +7,14 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <cerrno>
 #include <deque>
 #include <memory>
 #include <string_view>
+
+#include "dos_name.h"
 
 namespace ks {
 namespace {
@@ -57,6 +61,7 @@ struct Walk {
   std::string where;
   std::deque<std::string> rest;
   int links = 0;
+  bool fold_leaf = false;  // the path's own last name is still to come
   ~Walk() {
     if (fd >= 0) close(fd);
   }
@@ -112,8 +117,43 @@ int TakeLink(Walk& walk, const std::string& name, bool last, LeafLink leaf_link,
   } else {
     if (int error = FollowLink(walk, name)) return error;
     if (walk.rest.empty()) walk.rest.emplace_back(".");
+    if (last) walk.fold_leaf = false;
   }
   return 0;
+}
+
+// The entry of the open directory `dir` named like `name` but for ASCII
+// case, the smallest when several are; empty for none.
+std::string MatchIgnoringCase(int dir, const std::string& name) {
+  const int fd = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* stream = fd < 0 ? nullptr : fdopendir(fd);
+  if (stream == nullptr) {
+    if (fd >= 0) close(fd);
+    return {};
+  }
+  std::string best;
+  while (const dirent* entry = readdir(stream)) {
+    const std::string_view entry_name = entry->d_name;
+    if (SameIgnoringCase(entry_name, name) && (best.empty() || entry_name < best)) {
+      best = entry_name;
+    }
+  }
+  closedir(stream);
+  return best;
+}
+
+// Looks at `*name` in the open directory; the path's own last name that is
+// not there as written is matched but for case, as DOS names are.
+bool LookAt(Walk& walk, bool last, std::string* name, struct stat* entry, CheckedDir* dir) {
+  if (fstatat(walk.fd, name->c_str(), entry, AT_SYMLINK_NOFOLLOW) == 0) return true;
+  if (errno != ENOENT || !last || !walk.fold_leaf) return false;
+  const std::string match = MatchIgnoringCase(walk.fd, *name);
+  if (match.empty() || fstatat(walk.fd, match.c_str(), entry, AT_SYMLINK_NOFOLLOW) != 0) {
+    errno = ENOENT;
+    return false;
+  }
+  *name = dir->case_match = match;
+  return true;
 }
 
 }  // namespace
@@ -167,12 +207,12 @@ enum class Step { kOn, kDone };
 // follows it when it is a symlink, steps into it when it is a directory on
 // the way, or ends the walk at it. Returns 0 or an errno value.
 int TakeName(Walk& walk, LeafLink leaf_link, CheckedDir* dir, Step* step) {
-  const std::string name = walk.rest.front();
+  std::string name = walk.rest.front();
   walk.rest.pop_front();
   const bool last = walk.rest.empty();
   struct stat here, entry;
   if (fstat(walk.fd, &here) != 0) return errno;
-  const bool exists = fstatat(walk.fd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0;
+  const bool exists = LookAt(walk, last, &name, &entry, dir);
   if (!exists && errno != ENOENT) return errno;
   std::string why;
   *step = Step::kDone;
@@ -206,8 +246,10 @@ int TakeName(Walk& walk, LeafLink leaf_link, CheckedDir* dir, Step* step) {
 
 }  // namespace
 
-int WalkCheckedPath(const std::string& host_path, LeafLink leaf_link, CheckedDir* dir) {
+int WalkCheckedPath(const std::string& host_path, LeafLink leaf_link, CheckedDir* dir,
+                    LeafCase leaf_case) {
   Walk walk;
+  walk.fold_leaf = leaf_case == LeafCase::kDos;
   if (host_path.empty() || host_path[0] != '/') {
     const std::unique_ptr<char, decltype(&free)> cwd(getcwd(nullptr, 0), &free);
     if (!cwd) return errno;

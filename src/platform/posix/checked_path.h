@@ -38,6 +38,13 @@ struct CheckedDir {
   bool kernel_link = false;  // leaf is a link of /proc, to open as it leads
   std::string fault;         // why another account could change the way
   std::string fault_at;      // the directory or symlink at fault; empty: the leaf
+  std::string case_match;    // the leaf's name as found, when not as written
+};
+
+// How the path's own last name is looked for.
+enum class LeafCase {
+  kExact,  // as written
+  kDos,    // as written, else but for case, as a DOS name is
 };
 
 // A found file's way (found_file.h): the walk's end, kept open for every
@@ -49,7 +56,8 @@ struct CheckedWay {
 // Walks `host_path` (relative to the current directory unless rooted).
 // Returns 0, with either `dir->fd` open or `dir->fault` set, or the errno
 // value of the step that failed (ENOENT for a directory that is missing).
-int WalkCheckedPath(const std::string& host_path, LeafLink leaf_link, CheckedDir* dir);
+int WalkCheckedPath(const std::string& host_path, LeafLink leaf_link, CheckedDir* dir,
+                    LeafCase leaf_case = LeafCase::kExact);
 
 // Why a file of `mode`, `owner` and `group` is not root's alone ("owned by
 // uid 1000 and writable by group or others"); empty when it is, or when the

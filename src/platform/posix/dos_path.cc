@@ -83,13 +83,18 @@ int BaseOf(const DosName& name, std::string* base, std::string* why) {
 
 }  // namespace
 
-int ResolveDosPath(std::string_view dos_name, std::string* host_path, std::string* why) {
+int ResolveDosPath(std::string_view dos_name, std::string* host_path, std::string* why,
+                   bool look_up_leaf) {
   DosName name;
   if (int error = SplitDosName(dos_name, &name, why)) return error;
   std::string path;
   if (int error = BaseOf(name, &path, why)) return error;
   for (std::size_t i = 0; i < name.parts.size(); ++i) {
     const std::string& part = name.parts[i];
+    if (i + 1 == name.parts.size() && !look_up_leaf) {
+      path = JoinPath(path, part);
+      break;
+    }
     int look_error = 0;
     std::optional<std::string> found =
         FindComponent(path, part, i + 1 == name.parts.size(), &look_error);

@@ -44,7 +44,8 @@ int RootOf(const DosName& name, std::wstring* root, std::string* why) {
 
 }  // namespace
 
-int ResolveDosPath(std::string_view dos_name, std::string* host_path, std::string* why) {
+int ResolveDosPath(std::string_view dos_name, std::string* host_path, std::string* why,
+                   bool /*look_up_leaf*/) {
   DosName name;
   if (int error = SplitDosName(dos_name, &name, why)) return error;
   std::wstring root;
