@@ -56,9 +56,10 @@ struct FileId {
   bool operator==(const FileId&) const = default;
 };
 
-// Whether `name` stands for the file `id`, symlinks followed; false when
-// nothing is found there.
-bool SameFile(const FoundFile& name, const FileId& id);
+// Sets `*same` to whether `name` stands for the file `id`, symlinks
+// followed (false when nothing is there). Returns 0, or the DOS error of a
+// look that failed for another reason, noted.
+int SameFile(const FoundFile& name, const FileId& id, bool* same);
 
 class DosFile;
 

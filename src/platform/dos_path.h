@@ -18,9 +18,9 @@
 namespace ks {
 
 // Maps a DOS name to the host path it stands for. Returns 0 or a DOS error
-// (3 for an unmapped drive or a missing directory on the way; a look at a
-// directory that fails for another reason, such as an I/O error, gives
-// that error's number) with the reason in `why`.
+// (3 for an unmapped drive or a missing directory on the way) with the
+// reason in `why`; a look on the way that fails for another reason, such as
+// an I/O error, gives that error's number, with the path it looked at.
 // An empty name is 2; ".." above a drive's root is 3, as on DOS. With
 // `look_up_leaf` false the last name is left as written, for a look that
 // comes later (a run as root looks in the directory it checked).

@@ -28,10 +28,10 @@ struct FoundFile {
   std::string dos_name;   // as the run names it; a host file's own path
   std::string host_path;  // empty when the name stands for no host path
   PathUse use = PathUse::kRead;
-  int error = 0;          // 0, or the DOS error of the resolution
-  std::string why;        // the reason of `error`
-  std::string fault;      // run as root: why another account could change the file
-  std::string fault_at;   // the directory or symlink at fault; empty: the file itself
+  int error = 0;         // 0, or the DOS error of the resolution
+  std::string why;       // the reason of `error`
+  std::string fault;     // run as root: why another account could change the file
+  std::string fault_at;  // the directory or symlink at fault; empty: the file itself
   std::shared_ptr<const CheckedWay> way;  // run as root, found without fault
 };
 

@@ -29,8 +29,9 @@ struct FileStamp {
 };
 
 // Reads all of `file` into `bytes`, at most `limit` of them. Returns 0 with
-// the bytes and the file's stamp, or a DOS error (2 for a file that is not
-// there) with `why` the reason, naming no file.
+// the bytes, or a DOS error (2 for a file that is not there) with `why` the
+// reason, naming no file. The stamp is the open file's whenever it was
+// opened, refused or not.
 int ReadWholeFile(const FoundFile& file, std::size_t limit, std::string* bytes, FileStamp* stamp,
                   std::string* why);
 

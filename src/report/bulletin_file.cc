@@ -13,7 +13,9 @@ void RefuseFileInUse(const FoundFile& name, const BoardFiles& files, CallSite si
   const std::pair<const std::optional<FileId>*, std::string_view> in_use[] = {
       {&files.log_id, "the caller log"}, {&files.config_id, "KSUMMA.CFG"}};
   for (const auto& [id, what] : in_use) {
-    if (!*id || !SameFile(name, **id)) continue;
+    bool same = false;
+    if (*id) CheckBoardIo(SameFile(name, **id, &same), site);
+    if (!same) continue;
     NoteFailure(name, "is the same file as " + std::string(what));
     RunError(kAccessDenied, site);
   }

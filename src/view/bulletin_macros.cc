@@ -15,8 +15,7 @@ std::size_t LineEndAt(std::string_view bytes, std::size_t at) {
 
 }  // namespace
 
-std::vector<BulletinPiece> SplitBulletin(std::string_view bytes) {
-  std::vector<BulletinPiece> pieces;
+bool ForEachPiece(std::string_view bytes, const std::function<bool(const BulletinPiece&)>& piece) {
   std::size_t text_start = 0;
   std::size_t at = bytes.find('@');
   while (at != std::string_view::npos) {
@@ -26,18 +25,28 @@ std::vector<BulletinPiece> SplitBulletin(std::string_view bytes) {
       at = bytes.find('@', at + 1);
       continue;
     }
-    if (at > text_start) {
-      pieces.push_back({BulletinPiece::Kind::kText, bytes.substr(text_start, at - text_start)});
+    if (at > text_start &&
+        !piece({BulletinPiece::Kind::kText, bytes.substr(text_start, at - text_start)})) {
+      return false;
     }
-    pieces.push_back({clear ? BulletinPiece::Kind::kClear : BulletinPiece::Kind::kPause, {}});
+    if (!piece({clear ? BulletinPiece::Kind::kClear : BulletinPiece::Kind::kPause, {}})) {
+      return false;
+    }
     at += clear ? kClear.size() : kPause.size();
     at += LineEndAt(bytes, at);
     text_start = at;
     at = bytes.find('@', at);
   }
-  if (text_start < bytes.size()) {
-    pieces.push_back({BulletinPiece::Kind::kText, bytes.substr(text_start)});
-  }
+  return text_start >= bytes.size() ||
+         piece({BulletinPiece::Kind::kText, bytes.substr(text_start)});
+}
+
+std::vector<BulletinPiece> SplitBulletin(std::string_view bytes) {
+  std::vector<BulletinPiece> pieces;
+  ForEachPiece(bytes, [&pieces](const BulletinPiece& piece) {
+    pieces.push_back(piece);
+    return true;
+  });
   return pieces;
 }
 

@@ -5,6 +5,7 @@
 // top row, and the text after a pause goes on where its prompt stood.
 #pragma once
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,10 @@ struct BulletinPiece {
   Kind kind;
   std::string_view text;  // the bytes of a kText piece
 };
+
+// Calls `piece` with each piece of `bytes` in order, the text pieces
+// pointing into `bytes`, until it returns false; false then.
+bool ForEachPiece(std::string_view bytes, const std::function<bool(const BulletinPiece&)>& piece);
 
 // The pieces of `bytes` in order; the text pieces point into `bytes`.
 std::vector<BulletinPiece> SplitBulletin(std::string_view bytes);

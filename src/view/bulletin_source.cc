@@ -1,15 +1,16 @@
 #include "bulletin_source.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "bulletin_view.h"
+#include "found_file.h"
 
 namespace ks {
 namespace {
 
-namespace fs = std::filesystem;
+constexpr std::string_view kTooLarge = "larger than ";
 
 BulletinSource Refused(std::string error) {
   BulletinSource source;
@@ -17,57 +18,53 @@ BulletinSource Refused(std::string error) {
   return source;
 }
 
-// The system's reason for a failed open or read, e.g. "Permission denied".
-std::string Reason(int error) { return std::strerror(error); }
+// How large a file refused for its size was, as the open file showed it.
+std::string TooLarge(std::uint64_t size) {
+  if (size <= kMaxBulletinBytes) {  // it grew as it was read
+    return "too large for a bulletin (more than " + std::to_string(kMaxBulletinBytes) + " bytes)";
+  }
+  return "too large for a bulletin (" + std::to_string(size) + " bytes, at most " +
+         std::to_string(kMaxBulletinBytes) + ")";
+}
 
-// Refuses what is no regular file or is too large, before reading it.
-bool Readable(const std::string& path, BulletinSource* refused) {
-  std::error_code ec;
-  const fs::file_status status = fs::status(fs::path(path), ec);
-  if (ec) {
-    *refused = Refused(ec.default_error_condition().message());
-    return false;
+// ReadWholeFile's reason in ksview's words: a FIFO, a device or a socket
+// is "not a regular file", a file too large is told with its size.
+std::string Reason(const FileStamp& stamp, const std::string& why) {
+  if (why.starts_with(kTooLarge)) return TooLarge(stamp.size);
+  if (why.starts_with("is ") && why != "is a directory") return "not a regular file";
+  return why;
+}
+
+// The file's bytes and stamp, unchecked.
+BulletinSource ReadBytes(const std::string& path) {
+  FoundFile file;  // a host path, shown and not judged by its owner
+  file.dos_name = path;
+  file.host_path = path;
+  BulletinSource source;
+  std::string why;
+  if (ReadWholeFile(file, kMaxBulletinBytes, &source.bytes, &source.stamp, &why) != 0) {
+    return Refused(Reason(source.stamp, why));
   }
-  if (fs::is_directory(status)) {
-    *refused = Refused("is a directory");
-    return false;
-  }
-  if (!fs::is_regular_file(status)) {
-    *refused = Refused("not a regular file");
-    return false;
-  }
-  const std::uintmax_t size = fs::file_size(fs::path(path), ec);
-  if (!ec && size > kMaxBulletinBytes) {
-    *refused = Refused("too large for a bulletin (" + std::to_string(size) + " bytes, at most " +
-                       std::to_string(kMaxBulletinBytes) + ")");
-    return false;
-  }
-  return true;
+  source.ok = true;
+  return source;
+}
+
+// The bytes read, checked as a bulletin; the stamp stays.
+BulletinSource Checked(BulletinSource read) {
+  if (!read.ok) return read;
+  BulletinSource source = CheckBulletin(std::move(read.bytes));
+  source.stamp = read.stamp;
+  return source;
 }
 
 }  // namespace
 
-BulletinSource ReadBulletin(const std::string& path) {
-  BulletinSource refused;
-  if (!Readable(path, &refused)) return refused;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return Refused(Reason(errno));
-  std::string bytes;
-  char buffer[65536];
-  std::size_t got = 0;
-  // One byte past the limit tells a file that grew since its size was read.
-  while (bytes.size() <= kMaxBulletinBytes &&
-         (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    bytes.append(buffer, got);
-  }
-  const int error = std::ferror(file) != 0 ? errno : 0;
-  std::fclose(file);
-  if (error != 0) return Refused(Reason(error));
-  if (bytes.size() > kMaxBulletinBytes) {
-    return Refused("too large for a bulletin (more than " + std::to_string(kMaxBulletinBytes) +
-                   " bytes)");
-  }
-  return CheckBulletin(std::move(bytes));
+BulletinSource ReadBulletin(const std::string& path) { return Checked(ReadBytes(path)); }
+
+BulletinSource ReadBulletinAgain(const std::string& path, const FileStamp& checked) {
+  BulletinSource read = ReadBytes(path);
+  if (read.ok && read.stamp != checked) return Refused("changed since it was checked");
+  return Checked(std::move(read));
 }
 
 BulletinSource CheckBulletin(std::string bytes) {
@@ -87,12 +84,8 @@ BulletinSource CheckBulletin(std::string bytes) {
     }
     line_start = at + 1;
   }
-  std::size_t pauses = 0;
-  for (std::size_t at = bytes.find("@PAUSE@"); at != std::string::npos;
-       at = bytes.find("@PAUSE@", at + 1)) {
-    if (++pauses > kMaxPages) {
-      return Refused("not a bulletin: more than " + std::to_string(kMaxPages) + " pages");
-    }
+  if (PageCount(bytes) > kMaxPages) {
+    return Refused("not a bulletin: more than " + std::to_string(kMaxPages) + " pages");
   }
   BulletinSource source;
   source.ok = true;

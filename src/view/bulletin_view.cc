@@ -25,7 +25,7 @@ bool ShowBulletin(std::string_view bytes, PageEnd& page_end) {
   AnsiTerminal terminal;
   terminal.Reset();
   bool paused_last = false;
-  for (const BulletinPiece& piece : SplitBulletin(bytes)) {
+  const bool went_on = ForEachPiece(bytes, [&](const BulletinPiece& piece) {
     paused_last = piece.kind == BulletinPiece::Kind::kPause;
     switch (piece.kind) {
       case BulletinPiece::Kind::kText:
@@ -35,11 +35,22 @@ bool ShowBulletin(std::string_view bytes, PageEnd& page_end) {
         AnsiTerminal::Clear();
         break;
       case BulletinPiece::Kind::kPause:
-        if (!page_end.AtPageEnd()) return false;
-        break;
+        return page_end.AtPageEnd();
     }
-  }
-  return paused_last || page_end.AtPageEnd();
+    return true;
+  });
+  return went_on && (paused_last || page_end.AtPageEnd());
+}
+
+std::size_t PageCount(std::string_view bytes) {
+  std::size_t pauses = 0;
+  bool paused_last = false;
+  ForEachPiece(bytes, [&](const BulletinPiece& piece) {
+    paused_last = piece.kind == BulletinPiece::Kind::kPause;
+    if (paused_last) ++pauses;
+    return true;
+  });
+  return paused_last ? pauses : pauses + 1;
 }
 
 std::vector<Screen> BulletinPages(std::string_view bytes) {
@@ -48,11 +59,17 @@ std::vector<Screen> BulletinPages(std::string_view bytes) {
   return pages.Take();
 }
 
+std::string PageText(const Screen& page, bool colour) {
+  std::string text;
+  for (int row = 1; row <= kScreenRows; ++row) text += RowGlyphs(page, row, colour) + '\n';
+  return text;
+}
+
 std::string PagesText(const std::vector<Screen>& pages, bool colour) {
   std::string text;
   for (std::size_t page = 0; page < pages.size(); ++page) {
-    if (page > 0) text += "\f\n";
-    for (int row = 1; row <= kScreenRows; ++row) text += RowGlyphs(pages[page], row, colour) + '\n';
+    if (page > 0) text += kPageBreak;
+    text += PageText(pages[page], colour);
   }
   return text;
 }

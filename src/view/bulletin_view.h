@@ -4,6 +4,7 @@
 // file ends with a pause.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,11 +26,17 @@ bool ShowBulletin(std::string_view bytes, PageEnd& page_end);
 
 // The screens at the page ends of a bulletin.
 std::vector<Screen> BulletinPages(std::string_view bytes);
+// How many pages ShowBulletin shows of `bytes`: one for each pause, and
+// one more unless the text ends with a pause.
+std::size_t PageCount(std::string_view bytes);
 
 // Pages as text for a pipe: each of its 25 rows in exactly 80 cells, in
 // UTF-8 glyphs, each cell in its ANSI colours and a reset at the end of the
 // row when `colour` is set; each row ends with a line feed, and a line of
 // one form feed stands between two pages.
 std::string PagesText(const std::vector<Screen>& pages, bool colour);
+// One page of PagesText, and the line between two pages.
+std::string PageText(const Screen& page, bool colour);
+inline constexpr std::string_view kPageBreak = "\f\n";
 
 }  // namespace ks

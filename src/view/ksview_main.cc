@@ -1,14 +1,13 @@
 #include "ksview_main.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "bulletin_source.h"
 #include "bulletin_view.h"
 #include "console.h"
-#include "page_html.h"
+#include "page_printer.h"
 #include "pause_prompt.h"
 #include "program.h"
 #include "run_program.h"
@@ -54,47 +53,52 @@ Arguments ParseArguments(int argc, char** argv) {
   return args;
 }
 
-// Every file read and checked; false after naming each that failed.
-bool ReadAll(const std::vector<std::string>& names, std::vector<ViewFile>* files) {
+// What the check of a file keeps: its name, and the stamp of what it read.
+struct CheckedFile {
+  std::string name;
+  FileStamp stamp;
+};
+
+void SayRefused(const std::string& name, const std::string& error) {
+  std::fprintf(stderr, "ksview: %s: %s\n", TerminalSafe(name).c_str(), error.c_str());
+}
+
+// Every file read and checked, one at a time, keeping only its verdict;
+// false after naming each that failed.
+bool CheckAll(const std::vector<std::string>& names, std::vector<CheckedFile>* files) {
   bool all = true;
   for (const std::string& name : names) {
-    BulletinSource source = ReadBulletin(name);
-    if (!source.ok) {
-      std::fprintf(stderr, "ksview: %s: %s\n", TerminalSafe(name).c_str(), source.error.c_str());
-      all = false;
-    }
-    files->push_back({name, std::move(source.bytes)});
+    const BulletinSource source = ReadBulletin(name);
+    if (!source.ok) SayRefused(name, source.error);
+    all = all && source.ok;
+    files->push_back({name, source.stamp});
   }
   return all;
 }
 
-std::vector<Screen> AllPages(const std::vector<ViewFile>& files) {
-  std::vector<Screen> pages;
-  for (const ViewFile& file : files) {
-    for (Screen& page : BulletinPages(file.bytes)) pages.push_back(std::move(page));
-  }
-  return pages;
-}
-
-// Writes `text` to standard output; false, with the reason on standard
-// error, when it could not (a full disk, a closed pipe).
-bool Print(const std::string& text) {
-  errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) {
-    return true;
-  }
-  std::fprintf(stderr, "ksview: standard output: %s\n",
-               errno != 0 ? std::strerror(errno) : "write failed");
-  return false;
-}
-
-std::string Title(const std::vector<ViewFile>& files) {
+std::string Title(const std::vector<CheckedFile>& files) {
   std::string title;
-  for (const ViewFile& file : files) {
+  for (const CheckedFile& file : files) {
     const std::size_t slash = file.name.find_last_of("/\\");
     title += (title.empty() ? "" : ", ") + TerminalSafe(file.name.substr(slash + 1));
   }
   return title;
+}
+
+// Prints the pages of each file, read again as it comes; false after a
+// file that cannot be shown now or a failed write, named on standard error.
+bool PrintAll(const std::vector<CheckedFile>& files, PageForm form) {
+  PagePrinter printer(form);
+  if (!printer.Begin(Title(files))) return false;
+  for (const CheckedFile& file : files) {
+    const BulletinSource source = ReadBulletinAgain(file.name, file.stamp);
+    if (!source.ok) {
+      SayRefused(file.name, source.error);
+      return false;
+    }
+    if (!ShowBulletin(source.bytes, printer)) return false;
+  }
+  return printer.End();
 }
 
 class PromptAtPageEnd final : public PageEnd {
@@ -108,32 +112,57 @@ void BlankScreen() {
   ClrScr();
 }
 
-std::vector<ViewFile> view_files;
+std::vector<CheckedFile> checked_files;
+
+// The next checked file's text for the screen, read as it comes to be
+// shown; one that cannot be shown now ends the run, named after it.
+NextBulletin NextCheckedFile() {
+  return [next = std::size_t{0}](std::string* bytes) mutable {
+    if (next == checked_files.size()) return false;
+    const CheckedFile& file = checked_files[next++];
+    BulletinSource source = ReadBulletinAgain(file.name, file.stamp);
+    if (!source.ok) {
+      SayWhy(file.name + ": " + source.error);
+      Halt(kExitNotShown);
+    }
+    *bytes = std::move(source.bytes);
+    return true;
+  };
+}
 
 // On a terminal the pages with their prompts; else the pages as text.
 void ViewBody(int, char**) {
   if (TerminalStarted()) {
-    ShowOnScreen(view_files);
+    ShowOnScreen(NextCheckedFile());
     return;
   }
-  const bool printed = Print(PagesText(AllPages(view_files), true));
+  const bool printed = PrintAll(checked_files, PageForm::kColour);
   BlankScreen();
   if (!printed) Halt(kExitNotShown);
 }
 
 }  // namespace
 
-void ShowOnScreen(const std::vector<ViewFile>& files) {
+void ShowOnScreen(const NextBulletin& next) {
   PromptAtPageEnd prompt;
+  std::string bytes;
   try {
-    for (const ViewFile& file : files) {
-      if (!ShowBulletin(file.bytes, prompt)) break;
+    while (next(&bytes) && ShowBulletin(bytes, prompt)) {
     }
   } catch (const ProgramExit&) {
     BlankScreen();
     throw;
   }
   BlankScreen();
+}
+
+void ShowOnScreen(const std::vector<ViewFile>& files) {
+  std::size_t next = 0;
+  ShowOnScreen([&files, &next](std::string* bytes) {
+    if (next == files.size()) return false;
+    *bytes = files[next++].bytes;
+    return true;
+  });
 }
 
 int KsviewMain(int argc, char** argv) {
@@ -146,17 +175,17 @@ int KsviewMain(int argc, char** argv) {
     std::fprintf(stderr, "ksview: %s\n%s", args.error.c_str(), kUsage);
     return kExitUsage;
   }
-  std::vector<ViewFile> files;
-  if (!ReadAll(args.files, &files)) return kExitNotShown;
+  std::vector<CheckedFile> files;
+  if (!CheckAll(args.files, &files)) return kExitNotShown;
   switch (args.output) {
     case Output::kPlain:
-      return Print(PagesText(AllPages(files), false)) ? 0 : kExitNotShown;
+      return PrintAll(files, PageForm::kPlain) ? 0 : kExitNotShown;
     case Output::kHtml:
-      return Print(PagesHtml(AllPages(files), Title(files))) ? 0 : kExitNotShown;
+      return PrintAll(files, PageForm::kHtml) ? 0 : kExitNotShown;
     case Output::kScreen:
       break;
   }
-  view_files = std::move(files);
+  checked_files = std::move(files);
   return RunProgram(argc, argv, ViewBody);
 }
 

@@ -1,6 +1,7 @@
 // The run of ksview: `ksview [--plain | --html] FILE...`.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,15 +15,24 @@ struct ViewFile {
   std::string bytes;  // checked as a bulletin
 };
 
+// Gives the text of the next file into `bytes`, read as it comes to be
+// shown; false when no file is left.
+using NextBulletin = std::function<bool(std::string* bytes)>;
+
 // Shows each file's pages on the console model with the pause prompt at
 // each page end, until the last or until the prompt is answered with Esc;
 // the screen is blank afterwards, also when the program is ended meanwhile.
+void ShowOnScreen(const NextBulletin& next);
+// The same for files whose text is at hand.
 void ShowOnScreen(const std::vector<ViewFile>& files);
 
-// Reads every file first: one that cannot be shown ends the run with its
-// reason on standard error before anything is shown. On a terminal shows
-// the pages with the pause prompt; else prints them (as text, glyphs only
-// with --plain, or as an HTML page with --html). Returns the exit code.
+// Reads and checks every file first, keeping only what tells it again: one
+// that cannot be shown ends the run with its reason on standard error
+// before anything is shown. Then reads each file again as it is shown, and
+// one that is no longer the file checked, unchanged, ends the run there
+// with its reason on standard error. On a terminal shows the pages with the
+// pause prompt; else prints them (as text, glyphs only with --plain, or as
+// an HTML page with --html) as each page ends. Returns the exit code.
 int KsviewMain(int argc, char** argv);
 
 }  // namespace ks

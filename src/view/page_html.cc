@@ -59,9 +59,20 @@ std::string SpanOpen(std::uint8_t attr) {
   return span + "\">";
 }
 
-// One page: a span for each run of cells in the same colours.
-void AppendPage(std::string& out, const Screen& page) {
-  out += "<pre class=\"screen\">";
+}  // namespace
+
+std::string HtmlStart(std::string_view title) {
+  std::string html =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+  AppendEscaped(html, title);
+  return html + "</title>\n<style>\n" + Style() + "</style>\n</head>\n<body>\n";
+}
+
+// A <pre> of the page's rows, with a span for each run of cells in the
+// same colours.
+std::string PageHtml(const Screen& page) {
+  std::string out = "<pre class=\"screen\">";
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int col = 1; col <= kScreenCols; ++col) {
       const Cell& cell = page.At(col, row);
@@ -73,19 +84,16 @@ void AppendPage(std::string& out, const Screen& page) {
     }
     out += "</span>\n";
   }
-  out += "</pre>\n";
+  return out + "</pre>\n";
 }
 
-}  // namespace
+std::string_view HtmlEnd() { return "</body>\n</html>\n"; }
 
 std::string PagesHtml(const std::vector<Screen>& pages, std::string_view title) {
-  std::string html =
-      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
-  AppendEscaped(html, title);
-  html += "</title>\n<style>\n" + Style() + "</style>\n</head>\n<body>\n";
-  for (const Screen& page : pages) AppendPage(html, page);
-  return html + "</body>\n</html>\n";
+  std::string html = HtmlStart(title);
+  for (const Screen& page : pages) html += PageHtml(page);
+  html += HtmlEnd();
+  return html;
 }
 
 }  // namespace ks

@@ -14,4 +14,10 @@ namespace ks {
 // `title` is the page's title, as UTF-8 (or ASCII) text.
 std::string PagesHtml(const std::vector<Screen>& pages, std::string_view title);
 
+// The parts of PagesHtml, for writing it a page at a time: what comes
+// before the first page, each page, and what comes after the last.
+std::string HtmlStart(std::string_view title);
+std::string PageHtml(const Screen& page);
+std::string_view HtmlEnd();
+
 }  // namespace ks

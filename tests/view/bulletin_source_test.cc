@@ -1,13 +1,23 @@
 #include "bulletin_source.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>  // mkfifo
+#endif
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "temp_dir.h"
 
 namespace ks {
 namespace {
+
+namespace fs = std::filesystem;
 
 struct Refusal {
   const char* what;
@@ -30,6 +40,13 @@ TEST(BulletinSourceTest, RefusesWhatIsNoBulletin) {
          return pages;
        }(),
        "not a bulletin: more than 1000 pages"},
+      {"a page after a thousand pauses",
+       [] {
+         std::string pages;
+         for (std::size_t i = 0; i < kMaxPages; ++i) pages += "page\r\n@PAUSE@";
+         return pages + "\r\nlast page";
+       }(),
+       "not a bulletin: more than 1000 pages"},
   };
   for (const Refusal& r : kRefusals) {
     const BulletinSource source = CheckBulletin(r.bytes);
@@ -48,6 +65,13 @@ TEST(BulletinSourceTest, TextEndsAtTheEndOfFileByte) {
   std::string pages;
   for (std::size_t i = 0; i < kMaxPages; ++i) pages += "page\r\n@PAUSE@";
   EXPECT_TRUE(CheckBulletin(pages).ok);
+  // A thousand pages, the last one ended by the file; and one page, as
+  // "PAUSE@" after a clear is text.
+  pages.resize(pages.size() - std::string_view("@PAUSE@").size());
+  EXPECT_TRUE(CheckBulletin(pages + "last page").ok);
+  std::string clears;
+  for (std::size_t i = 0; i <= kMaxPages; ++i) clears += "@CLS@PAUSE@";
+  EXPECT_TRUE(CheckBulletin(clears).ok);
 }
 
 TEST(BulletinSourceTest, ReadsFilesAndSaysWhyNot) {
@@ -58,6 +82,9 @@ TEST(BulletinSourceTest, ReadsFilesAndSaysWhyNot) {
   EXPECT_EQ(read.bytes, "@CLS@\r\n\x1b[1mhi");
 
   test::WriteFile(dir.path() / "HUGE.ANS", std::string(kMaxBulletinBytes + 1, 'x'));
+#ifndef _WIN32
+  ASSERT_EQ(mkfifo((dir.path() / "FIFO.ANS").c_str(), 0644), 0);
+#endif
   const struct {
     std::string path, error;
   } kFailures[] = {
@@ -67,12 +94,56 @@ TEST(BulletinSourceTest, ReadsFilesAndSaysWhyNot) {
        "too large for a bulletin (1048577 bytes, at most 1048576)"},
 #ifndef _WIN32
       {"/dev/null", "not a regular file"},
+      {(dir.path() / "FIFO.ANS").string(), "not a regular file"},  // not waited on
 #endif
   };
   for (const auto& f : kFailures) {
     const BulletinSource source = ReadBulletin(f.path);
     EXPECT_FALSE(source.ok) << f.path;
     EXPECT_EQ(source.error, f.error) << f.path;
+  }
+}
+
+TEST(BulletinSourceTest, ReadAgainRefusesAFileThatIsNotAsChecked) {
+  test::ScopedTempDir dir;
+  test::WriteFile("OTHER.ANS", "one@PAUSE@two");
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    std::string error;
+  } kCases[] = {
+      {"as it was", [] {}, ""},
+      {"rewritten", [] { test::WriteFile("A.ANS", "one@PAUSE@two, and three"); },
+       "changed since it was checked"},
+      {"touched",
+       [] { fs::last_write_time("A.ANS", fs::last_write_time("A.ANS") + std::chrono::seconds(1)); },
+       "changed since it was checked"},
+      {"replaced by a copy",
+       [] {
+         fs::copy_file("OTHER.ANS", "A.NEW");
+         fs::rename("A.NEW", "A.ANS");
+       },
+       "changed since it was checked"},
+      {"removed", [] { fs::remove("A.ANS"); }, "No such file or directory"},
+#ifndef _WIN32
+      {"a FIFO now",
+       [] {
+         fs::remove("A.ANS");
+         ASSERT_EQ(mkfifo("A.ANS", 0644), 0);
+       },
+       "not a regular file"},
+#endif
+  };
+  for (const auto& c : kCases) {
+    fs::remove("A.ANS");
+    test::WriteFile("A.ANS", "one@PAUSE@two");
+    const BulletinSource checked = ReadBulletin("A.ANS");
+    ASSERT_TRUE(checked.ok) << checked.error;
+    c.change();
+    const BulletinSource again = ReadBulletinAgain("A.ANS", checked.stamp);
+    EXPECT_EQ(again.ok, c.error.empty()) << c.what;
+    EXPECT_EQ(again.error, c.error) << c.what;
+    EXPECT_EQ(again.bytes, c.error.empty() ? checked.bytes : "") << c.what;
   }
 }
 

@@ -71,6 +71,30 @@ TEST(BulletinViewTest, APageEndsAtEachPauseAndAtTheEnd) {
   }
 }
 
+TEST(BulletinViewTest, PageCountIsThePagesShown) {
+  test::TestHost host;
+  const struct {
+    std::string bytes;
+    std::size_t pages;
+  } kCases[] = {
+      {"", 1},
+      {"text", 1},
+      {"@PAUSE@", 1},
+      {"one@PAUSE@\r\n", 1},
+      {"one@PAUSE@\r\n\r\n", 2},
+      {"one@PAUSE@two", 2},
+      {"@PAUSE@@PAUSE@", 2},
+      {"one@PAUSE@@CLS@", 2},
+      {"@CLS@", 1},
+      {"@CLS@PAUSE@@CLS@PAUSE@", 1},  // text "PAUSE@" after each clear
+      {"@@PAUSE@@", 2},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(PageCount(c.bytes), c.pages) << c.bytes;
+    EXPECT_EQ(BulletinPages(c.bytes).size(), c.pages) << c.bytes;
+  }
+}
+
 TEST(BulletinViewTest, ExampleBoardAsTextEqualsItsGoldenFile) {
   const std::string bulletin = test::ExampleBulletin();
   test::TestHost host;

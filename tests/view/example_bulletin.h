@@ -23,7 +23,10 @@ inline std::string ExampleBulletin() {
   }
   TestHost host;
   host.set_today(kExampleDay);
-  EXPECT_EQ(RunInProcess(KsummaMain).exit_code, 0);
+  const Outcome run = RunInProcess(KsummaMain);
+  std::string why;  // a refusal of a run as root, for one
+  for (const std::string& line : run.why) why += "ksumma: " + line + "\n";
+  EXPECT_EQ(run.exit_code, 0) << why;
   return ReadFile(dir.path() / "BULLETIN.ANS");
 }
 

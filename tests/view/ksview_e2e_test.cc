@@ -110,5 +110,31 @@ TEST_F(KsviewE2eTest, OnATerminalThePagesAndThePromptAreShownAndTheTerminalResto
   }
 }
 
+// A file changed after the check is refused when its turn comes: the view
+// ends there, and the terminal is as it was before the reason is printed.
+TEST_F(KsviewE2eTest, OnATerminalAFileChangedSinceTheCheckEndsTheView) {
+  KS_NEED_TOOL(TmuxInstalled(), "tmux");
+  WriteFile(Path("TWO.ANS"), "Second bulletin\r\n");
+  const fs::path pane_dir = dir_.path() / "pane";
+  fs::create_directory(pane_dir);
+  PaneSetup setup;
+  setup.dir = pane_dir;
+  setup.command = Ksview() + " ../STATS.ANS ../TWO.ANS 2>stderr.txt";
+  setup.environment = "TERM=tmux-256color LANG=C.UTF-8";
+  setup.hold = true;
+  TmuxSession pane(setup);
+  ASSERT_TRUE(pane.Start()) << pane.Capture();
+  ASSERT_TRUE(pane.WaitFor(std::string(kPausePrompt))) << pane.Capture();
+  WriteFile(Path("TWO.ANS"), "Second bulletin, changed\r\n");
+  pane.Keys("Space");
+  ASSERT_EQ(pane.WaitForExit(), 1) << pane.Capture();
+  ASSERT_TRUE(pane.WaitFor(TmuxSession::ExitLine(1))) << pane.Capture();
+  EXPECT_EQ(pane.SttyAfter(), pane.SttyBefore());
+  EXPECT_EQ(pane.Modes(), pane.ModesBefore());
+  EXPECT_EQ(pane.Capture().find("Second bulletin"), std::string::npos) << pane.Capture();
+  EXPECT_EQ(ReadFile(pane_dir / "stderr.txt"),
+            "ksview: ../TWO.ANS: changed since it was checked\n");
+}
+
 }  // namespace
 }  // namespace ks::test

@@ -96,13 +96,19 @@ int DosErrorFromErrno(int errno_value) {
   return kGeneralFailure;
 }
 
-bool SameFile(const FoundFile& name, const FileId& id) {
-  if (name.error != 0 || !name.fault.empty()) return false;
+int SameFile(const FoundFile& name, const FileId& id, bool* same) {
+  *same = false;
+  if (name.error != 0 || !name.fault.empty()) return 0;
   struct stat st;
   const bool found = name.way ? fstatat(name.way->dir.fd, name.way->dir.leaf.c_str(), &st, 0) == 0
                               : stat(name.host_path.c_str(), &st) == 0;
-  return found && FileId{static_cast<std::uint64_t>(st.st_dev),
-                         static_cast<std::uint64_t>(st.st_ino)} == id;
+  if (!found) {
+    if (errno == ENOENT || errno == ENOTDIR) return 0;
+    NoteFileError(name.dos_name, name.host_path, errno);
+    return DosErrorFromErrno(errno);
+  }
+  *same = FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)} == id;
+  return 0;
 }
 
 // The directory a replacement is made in, and the name in it that the new

@@ -99,7 +99,8 @@ int ResolveDosPath(std::string_view dos_name, std::string* host_path, std::strin
     std::optional<std::string> found =
         FindComponent(path, part, i + 1 == name.parts.size(), &look_error);
     if (look_error != 0) {
-      *why = JoinPath(path.empty() ? "." : path, part) + ": " + std::strerror(look_error);
+      *host_path = JoinPath(path, part);
+      *why = std::strerror(look_error);
       return DosErrorFromErrno(look_error);
     }
     if (!found) {

@@ -57,11 +57,7 @@ FoundFile FindFile(std::string_view dos_name, PathUse use) {
   // A run as root looks for the last name in the directory it checks.
   const bool root = geteuid() == 0;
   file.error = ResolveDosPath(dos_name, &file.host_path, &file.why, !root);
-  if (file.error != 0) {
-    file.host_path.clear();
-  } else {
-    CheckWay(file, root ? LeafCase::kDos : LeafCase::kExact);
-  }
+  if (file.error == 0) CheckWay(file, root ? LeafCase::kDos : LeafCase::kExact);
   return file;
 }
 

@@ -19,9 +19,9 @@ constexpr char kLinkNotFollowed[] = "is a symlink, which a run as root does not 
 // kernel's views of processes and settings, and FUSE, whose owners are
 // whatever its daemon answers.
 constexpr long kUnvouchedFileSystems[] = {
-    PROC_SUPER_MAGIC,   SYSFS_MAGIC,      DEBUGFS_MAGIC,       TRACEFS_MAGIC,
-    SECURITYFS_MAGIC,   BPF_FS_MAGIC,     CGROUP_SUPER_MAGIC,  CGROUP2_SUPER_MAGIC,
-    EFIVARFS_MAGIC,     0x65735546 /* FUSE */,
+    PROC_SUPER_MAGIC, SYSFS_MAGIC,           DEBUGFS_MAGIC,      TRACEFS_MAGIC,
+    SECURITYFS_MAGIC, BPF_FS_MAGIC,          CGROUP_SUPER_MAGIC, CGROUP2_SUPER_MAGIC,
+    EFIVARFS_MAGIC,   0x65735546 /* FUSE */,
 };
 
 int OpenAt(int dir, const std::string& name, int flags) {
@@ -79,7 +79,8 @@ std::string RootDistrust(int fd, const struct stat& st) {
   struct statfs fs;
   if (fstatfs(fd, &fs) != 0) return "its file system cannot be told";
   for (const long type : kUnvouchedFileSystems) {
-    if (fs.f_type == type) return "on a file system that does not vouch for its owner (procfs or the like)";
+    if (fs.f_type == type)
+      return "on a file system that does not vouch for its owner (procfs or the like)";
   }
   return {};
 }

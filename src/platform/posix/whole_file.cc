@@ -85,15 +85,12 @@ int ReadWholeFile(const FoundFile& file, std::size_t limit, std::string* bytes, 
     *why = refusal.reason.empty() ? std::strerror(error) : refusal.reason;
     return refusal.reason.empty() ? DosErrorFromErrno(error) : kAccessDenied;
   }
+  *stamp = StampOf(st);
   int error = Judge(file, fd, st, limit, why);
   if (error == 0) error = ReadAll(fd, limit, bytes, why);
   ::close(fd);
-  if (error != 0) {
-    bytes->clear();
-    return error;
-  }
-  *stamp = StampOf(st);
-  return 0;
+  if (error != 0) bytes->clear();
+  return error;
 }
 
 }  // namespace ks

@@ -115,10 +115,17 @@ FileId IdOf(const BY_HANDLE_FILE_INFORMATION& info) {
 
 }  // namespace
 
-bool SameFile(const FoundFile& name, const FileId& id) {
-  if (name.error != 0) return false;
+int SameFile(const FoundFile& name, const FileId& id, bool* same) {
+  *same = false;
+  if (name.error != 0) return 0;
   const Probe probe = ProbePath(WideFromUtf8(name.host_path));
-  return probe.error == 0 && probe.type == FILE_TYPE_DISK && IdOf(probe.info) == id;
+  if (probe.error == ERROR_FILE_NOT_FOUND || probe.error == ERROR_PATH_NOT_FOUND) return 0;
+  if (probe.error != 0) {
+    NoteFailure(name, WindowsErrorText(probe.error));
+    return DosError(probe.error);
+  }
+  *same = probe.type == FILE_TYPE_DISK && IdOf(probe.info) == id;
+  return 0;
 }
 
 DosFile::~DosFile() {

@@ -10,7 +10,6 @@ FoundFile FindFile(std::string_view dos_name, PathUse use) {
   file.dos_name = std::string(dos_name);
   file.use = use;
   file.error = ResolveDosPath(dos_name, &file.host_path, &file.why);
-  if (file.error != 0) file.host_path.clear();
   return file;
 }
 

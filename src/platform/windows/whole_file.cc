@@ -104,14 +104,11 @@ int ReadWholeFile(const FoundFile& file, std::size_t limit, std::string* bytes, 
   if (handle == INVALID_HANDLE_VALUE) return Failed(GetLastError(), why);
   BY_HANDLE_FILE_INFORMATION info{};
   int error = Judge(handle, limit, &info, why);
+  *stamp = StampOf(info);
   if (error == 0) error = ReadAll(handle, limit, bytes, why);
   CloseHandle(handle);
-  if (error != 0) {
-    bytes->clear();
-    return error;
-  }
-  *stamp = StampOf(info);
-  return 0;
+  if (error != 0) bytes->clear();
+  return error;
 }
 
 }  // namespace ks
