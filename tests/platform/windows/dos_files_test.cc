@@ -67,16 +67,26 @@ TEST_F(DosFilesWinTest, FailedOpensGiveWindowsErrorNumbersAndTheirReasons) {
   EXPECT_EQ(EntryCount(dir_.path()), 2);
 }
 
+// Whether `name` stands for the file open as `open_name`, as a bulletin is
+// compared with the files a run has open.
+bool Same(std::string_view name, std::string_view open_name) {
+  DosFile file;
+  if (file.OpenRead(test::ToRead(open_name)) != 0) return false;
+  bool same = true;
+  EXPECT_EQ(SameFile(test::ToRead(name), *file.Id(), &same), 0);
+  return same;
+}
+
 // The same file under two names: case and separators do not matter.
 TEST_F(DosFilesWinTest, SameFileComparesTheFilesNotTheNames) {
   WriteFile("KSUMMA.CFG", "record");
   WriteFile("OTHER.CFG", "record");
   fs::create_directory("SUB");
   const std::string full = fs::current_path().string() + "\\ksumma.cfg";
-  EXPECT_TRUE(SameFile("KSUMMA.CFG", full));
-  EXPECT_TRUE(SameFile("SUB\\..\\ksumma.cfg", "./KSUMMA.CFG"));
-  EXPECT_FALSE(SameFile("KSUMMA.CFG", "OTHER.CFG"));
-  EXPECT_FALSE(SameFile("KSUMMA.CFG", "MISSING.CFG"));
+  EXPECT_TRUE(Same("KSUMMA.CFG", full));
+  EXPECT_TRUE(Same("SUB\\..\\ksumma.cfg", "./KSUMMA.CFG"));
+  EXPECT_FALSE(Same("KSUMMA.CFG", "OTHER.CFG"));
+  EXPECT_FALSE(Same("MISSING.CFG", "KSUMMA.CFG"));
 }
 
 TEST_F(DosFilesWinTest, NamesTakeDriveLettersEitherSeparatorAndAnyCase) {
