@@ -14,6 +14,11 @@ HostFolders NativeFolders();
 // Whether `path` (UTF-8) is a directory, following links.
 bool IsHostDirectory(const std::string& path);
 
+// The text of an emulator's configuration or batch file at `path`, read as
+// every file here is (whole_file.h), at most 1 MiB. Nothing, with `why`
+// empty, when it or its folder is not there; else with the reason.
+std::optional<std::string> ReadEmulatorFile(const std::string& path, std::string* why);
+
 // KSUMMA_DRIVES as UTF-8 (on POSIX hosts, its bytes), if it is set.
 std::optional<std::string> DrivesVariable();
 

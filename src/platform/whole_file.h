@@ -35,4 +35,8 @@ struct FileStamp {
 int ReadWholeFile(const FoundFile& file, std::size_t limit, std::string* bytes, FileStamp* stamp,
                   std::string* why);
 
+// The host's step of ReadWholeFile, for a file found without error or fault.
+int HostReadWholeFile(const FoundFile& file, std::size_t limit, std::string* bytes,
+                      FileStamp* stamp, std::string* why);
+
 }  // namespace ks

@@ -13,17 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dos_error.h"
 #include "found_file.h"
 #include "found_open.h"
-#include "whole_file.h"
 
 namespace ks {
 namespace {
-
-// An emulator's configuration or batch file is a few kilobytes; a larger
-// file is no such thing, and is refused before it fills the memory.
-constexpr std::size_t kEmulatorFileLimit = 1 << 20;
 
 std::optional<std::string> Home(std::string_view user) {
   if (user.empty()) {
@@ -33,22 +27,6 @@ std::optional<std::string> Home(std::string_view user) {
   const passwd* account = user.empty() ? getpwuid(getuid()) : getpwnam(std::string(user).c_str());
   if (account == nullptr || account->pw_dir == nullptr) return std::nullopt;
   return account->pw_dir;
-}
-
-// Whether ReadWholeFile's failure only says that the file is not there: at
-// its name, or (a run as root's walk) a folder on the way to it.
-bool NotThere(int error, const std::string& why) {
-  return error == kFileNotFound || (error == kPathNotFound && why == std::strerror(ENOENT));
-}
-
-std::optional<std::string> ReadText(const std::string& path, std::string* why) {
-  std::string text, reason;
-  FileStamp stamp;
-  const int error =
-      ReadWholeFile(FindHostFile(path, PathUse::kRead), kEmulatorFileLimit, &text, &stamp, &reason);
-  if (error == 0) return text;
-  if (why != nullptr) *why = NotThere(error, reason) ? "" : reason;
-  return std::nullopt;
 }
 
 // Why a run as root may not take the folder at the end of a checked way,
@@ -61,7 +39,7 @@ std::string OpenedFolderFault(const FoundFile& folder) {
   if (fd < 0) return refusal.reason.empty() ? std::strerror(errno) : refusal.reason;
   const std::string distrust = RootDistrust(fd, st);
   ::close(fd);
-  return distrust.empty() ? distrust : "it is " + distrust + ", and the run is root's";
+  return distrust.empty() ? distrust : "it is " + distrust + ", and ksumma runs as root";
 }
 
 // Why a run as root may not take the drives of dosemu2's folder `path`:
@@ -81,7 +59,7 @@ bool IsHostDirectory(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-HostFolders NativeFolders() { return {false, Home, IsHostDirectory, ReadText, FolderFault}; }
+HostFolders NativeFolders() { return {false, Home, IsHostDirectory, ReadEmulatorFile, FolderFault}; }
 
 std::optional<std::string> DrivesVariable() {
   const char* value = std::getenv("KSUMMA_DRIVES");

@@ -66,17 +66,8 @@ int Judge(const FoundFile& file, int fd, const struct stat& st, std::size_t limi
 
 }  // namespace
 
-int ReadWholeFile(const FoundFile& file, std::size_t limit, std::string* bytes, FileStamp* stamp,
-                  std::string* why) {
-  bytes->clear();
-  if (file.error != 0) {
-    *why = file.why;
-    return file.error;
-  }
-  if (!file.fault.empty()) {
-    *why = file.fault;
-    return kAccessDenied;
-  }
+int HostReadWholeFile(const FoundFile& file, std::size_t limit, std::string* bytes,
+                      FileStamp* stamp, std::string* why) {
   struct stat st;
   WayRefusal refusal;
   const int fd = OpenFound(file, O_RDONLY | O_NONBLOCK, &st, &refusal);
@@ -89,7 +80,6 @@ int ReadWholeFile(const FoundFile& file, std::size_t limit, std::string* bytes, 
   int error = Judge(file, fd, st, limit, why);
   if (error == 0) error = ReadAll(fd, limit, bytes, why);
   ::close(fd);
-  if (error != 0) bytes->clear();
   return error;
 }
 

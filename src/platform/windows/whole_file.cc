@@ -91,13 +91,8 @@ int ReadAll(HANDLE file, std::size_t limit, std::string* bytes, std::string* why
 
 }  // namespace
 
-int ReadWholeFile(const FoundFile& file, std::size_t limit, std::string* bytes, FileStamp* stamp,
-                  std::string* why) {
-  bytes->clear();
-  if (file.error != 0) {
-    *why = file.why;
-    return file.error;
-  }
+int HostReadWholeFile(const FoundFile& file, std::size_t limit, std::string* bytes,
+                      FileStamp* stamp, std::string* why) {
   // Backup semantics open a directory too, for the judgement to name it.
   const HANDLE handle = CreateFileW(WideFromUtf8(file.host_path).c_str(), GENERIC_READ, kShareAll,
                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -107,7 +102,6 @@ int ReadWholeFile(const FoundFile& file, std::size_t limit, std::string* bytes, 
   *stamp = StampOf(info);
   if (error == 0) error = ReadAll(handle, limit, bytes, why);
   CloseHandle(handle);
-  if (error != 0) bytes->clear();
   return error;
 }
 
