@@ -9,18 +9,21 @@
 
 namespace ks {
 
-bool MeansAbsent(int error) {
+int ProbeFile(DosFile& file, const FoundFile& name, bool* present) {
+  *present = false;
+  if (name.dos_name.empty()) return 0;
+  const int error = file.OpenReadWrite(name);
+  *present = error == 0;
   // Every failure is noted, so the last note is that of the open.
-  if (error == kAccessDenied) return !LastRootRefusal();
-  return error == kFileNotFound || error == kPathNotFound;
+  const bool absent = error == kFileNotFound || error == kPathNotFound ||
+                      (error == kAccessDenied && !LastRootRefusal());
+  return absent ? 0 : error;
 }
 
 bool OpenIfPresent(DosFile& file, const FoundFile& name, CallSite site) {
-  if (name.dos_name.empty()) return false;
-  const int error = file.OpenReadWrite(name);
-  if (MeansAbsent(error)) return false;
-  CheckIo(error, site);
-  return true;
+  bool present = false;
+  CheckIo(ProbeFile(file, name, &present), site);
+  return present;
 }
 
 bool FileExists(const FoundFile& name, CallSite site) {

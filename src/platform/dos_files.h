@@ -63,10 +63,6 @@ int SameFile(const FoundFile& name, const FileId& id, bool* same);
 
 class DosFile;
 
-// Whether the failed open of a file for reading and writing means that the
-// file is not there for the probe below.
-bool MeansAbsent(int error);
-
 // Opens `name` for reading and writing into `file`, and says whether it is
 // there (the file probe of both programs): not when it is not found or
 // cannot be opened that way (read-only, a directory, no access). A run as
@@ -74,6 +70,8 @@ bool MeansAbsent(int error);
 // open files, no memory or an I/O error, say nothing about the file and
 // stop the program: a refusal with 5, the rest with their numbers.
 bool OpenIfPresent(DosFile& file, const FoundFile& name, CallSite site = CallSite::current());
+// The same probe, returning the failure to stop on (0 when there is none).
+int ProbeFile(DosFile& file, const FoundFile& name, bool* present);
 
 // Whether `name` can be opened for reading and writing, tested by opening
 // and closing it; stops as OpenIfPresent does.

@@ -59,11 +59,9 @@ void CheckBoardIo(int error, CallSite site) {
 }
 
 bool BoardFilePresent(DosFile& file, const FoundFile& name, CallSite site) {
-  if (name.dos_name.empty()) return false;
-  const int error = file.OpenReadWrite(name);
-  if (MeansAbsent(error)) return false;
-  CheckBoardIo(error, site);
-  return true;
+  bool present = false;
+  CheckBoardIo(ProbeFile(file, name, &present), site);
+  return present;
 }
 
 bool BoardFileExists(const FoundFile& name, CallSite site) {

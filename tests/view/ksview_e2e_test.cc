@@ -19,6 +19,18 @@ namespace fs = std::filesystem;
 
 std::string Ksview() { return Quote((BinDir() / "ksview").string()); }
 
+// A pane in a folder of its own, made in `dir`, that shows the two
+// bulletins above it and keeps standard error in stderr.txt.
+PaneSetup ViewPane(const fs::path& dir) {
+  fs::create_directory(dir);
+  PaneSetup setup;
+  setup.dir = dir;
+  setup.command = Ksview() + " ../STATS.ANS ../TWO.ANS 2>stderr.txt";
+  setup.environment = "TERM=tmux-256color LANG=C.UTF-8";
+  setup.hold = true;
+  return setup;
+}
+
 class KsviewE2eTest : public ::testing::Test {
  protected:
   KsviewE2eTest() { WriteFile(dir_.path() / "STATS.ANS", ExampleBulletin()); }
@@ -75,16 +87,9 @@ TEST_F(KsviewE2eTest, OnATerminalThePagesAndThePromptAreShownAndTheTerminalResto
   const std::string prompt(kPausePrompt);
   for (const auto& [cols, rows] : {std::pair{80, 25}, {132, 43}, {80, 20}}) {
     SCOPED_TRACE(std::to_string(cols) + "x" + std::to_string(rows));
-    // A folder of its own for each pane's files.
-    const fs::path pane_dir = dir_.path() / (std::to_string(cols) + "x" + std::to_string(rows));
-    fs::create_directory(pane_dir);
-    PaneSetup setup;
-    setup.dir = pane_dir;
-    setup.command = Ksview() + " ../STATS.ANS ../TWO.ANS 2>stderr.txt";
-    setup.environment = "TERM=tmux-256color LANG=C.UTF-8";
+    PaneSetup setup = ViewPane(dir_.path() / (std::to_string(cols) + "x" + std::to_string(rows)));
     setup.cols = cols;
     setup.rows = rows;
-    setup.hold = true;
     TmuxSession pane(setup);
     ASSERT_TRUE(pane.Start()) << pane.Capture();
     ASSERT_TRUE(pane.WaitFor(prompt)) << pane.Capture();
@@ -106,7 +111,7 @@ TEST_F(KsviewE2eTest, OnATerminalThePagesAndThePromptAreShownAndTheTerminalResto
     EXPECT_EQ(pane.SttyAfter(), pane.SttyBefore());
     EXPECT_EQ(pane.Modes(), pane.ModesBefore());
     EXPECT_EQ(pane.Capture().find("Second bulletin"), std::string::npos) << pane.Capture();
-    EXPECT_EQ(ReadFile(pane_dir / "stderr.txt"), "");
+    EXPECT_EQ(ReadFile(setup.dir / "stderr.txt"), "");
   }
 }
 
@@ -116,13 +121,7 @@ TEST_F(KsviewE2eTest, OnATerminalAFileChangedSinceTheCheckEndsTheView) {
   KS_NEED_TOOL(TmuxInstalled(), "tmux");
   WriteFile(Path("TWO.ANS"), "Second bulletin\r\n");
   const fs::path pane_dir = dir_.path() / "pane";
-  fs::create_directory(pane_dir);
-  PaneSetup setup;
-  setup.dir = pane_dir;
-  setup.command = Ksview() + " ../STATS.ANS ../TWO.ANS 2>stderr.txt";
-  setup.environment = "TERM=tmux-256color LANG=C.UTF-8";
-  setup.hold = true;
-  TmuxSession pane(setup);
+  TmuxSession pane(ViewPane(pane_dir));
   ASSERT_TRUE(pane.Start()) << pane.Capture();
   ASSERT_TRUE(pane.WaitFor(std::string(kPausePrompt))) << pane.Capture();
   WriteFile(Path("TWO.ANS"), "Second bulletin, changed\r\n");
