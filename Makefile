@@ -8,14 +8,19 @@ CTEST = ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 all: build
 
+# What scripts/install-deps installs: with no word, what builds the
+# programs (and make demo); test and the targets that run tests set
+# DEPS_WORDS = test, which reaches their deps and build too.
+DEPS_WORDS =
 deps:
-	@./scripts/install-deps
+	@./scripts/install-deps $(DEPS_WORDS)
 
 build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The test of the Windows programs (label windows) runs in test-windows.
+test: DEPS_WORDS = test
 test: build
 	cd $(BUILD) && $(CTEST) -LE windows
 
@@ -41,7 +46,7 @@ WINE_UP = $(WINESERVER) -p300 >/dev/null 2>&1 </dev/null; WINEDEBUG=-all $(WINE)
 # ksumma.exe and ksummcfg.exe cross-built with mingw-w64, static, in
 # build-windows/bin (installs mingw-w64 and Wine when missing).
 windows:
-	./scripts/install-deps windows
+	./scripts/install-deps windows $(DEPS_WORDS)
 	$(WINE_UP)
 	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DKSUMMA_WERROR=ON \
 	  -DKSUMMA_WINE=$(WINE)
@@ -51,6 +56,7 @@ windows:
 # build's end-to-end test of the .exe files (headless, and in a tmux pane,
 # where Wine gives a console); build-windows/emulated/ holds the scripts
 # that start each .exe under Wine.
+test-windows: DEPS_WORDS = test
 test-windows: windows deps
 	$(WINE_UP)
 	cd build-windows && $(CTEST) --timeout 120

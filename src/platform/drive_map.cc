@@ -1,34 +1,34 @@
 #include "drive_map.h"
 
-#include <memory>
-
 #include "drive_setting.h"
 #include "host_folders.h"
 
 namespace ks {
 namespace {
 
-// The drives of the current KSUMMA_DRIVES, read again when it changes.
-const DriveSetting* CurrentSetting() {
-  static std::string read_from;
-  static std::unique_ptr<DriveSetting> setting;
-  const std::optional<std::string> value = DrivesVariable();
-  if (!setting || read_from != value.value_or("")) {
-    read_from = value.value_or("");
-    setting = std::make_unique<DriveSetting>(read_from, NativeFolders());
-  }
-  return setting.get();
+// The drives of the run, as LoadDriveMap last read them; none before.
+struct DriveMap {
+  DriveSetting setting{"", HostFolders{}};
+  bool mapped = false;  // KSUMMA_DRIVES had an entry
+};
+
+DriveMap& Loaded() {
+  static DriveMap map;
+  return map;
 }
 
 }  // namespace
 
-bool DrivesMapped() {
-  const std::optional<std::string> value = DrivesVariable();
-  return value && value->find_first_not_of(" ;") != std::string::npos;
+void LoadDriveMap() {
+  const std::string value = DrivesVariable().value_or("");
+  Loaded() = DriveMap{DriveSetting(value, NativeFolders()),
+                      value.find_first_not_of(" ;") != std::string::npos};
 }
 
+bool DrivesMapped() { return Loaded().mapped; }
+
 std::optional<std::string> DriveRoot(char letter, std::string* why) {
-  return CurrentSetting()->Root(letter, why);
+  return Loaded().setting.Root(letter, why);
 }
 
 std::optional<std::string> DriveFolder(char letter, std::string* why) {
@@ -40,6 +40,6 @@ std::optional<std::string> DriveFolder(char letter, std::string* why) {
   return root;
 }
 
-std::vector<std::string> DriveNotes() { return CurrentSetting()->notes(); }
+std::vector<std::string> DriveNotes() { return Loaded().setting.notes(); }
 
 }  // namespace ks

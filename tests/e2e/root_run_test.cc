@@ -28,6 +28,12 @@ using namespace std::chrono_literals;
 
 constexpr char kRootOnly[] = "root's own";
 
+// Gives `path` to root and `group` with `mode`.
+void RootsWithGroup(const fs::path& path, gid_t group, mode_t mode) {
+  ASSERT_EQ(chown(path.c_str(), 0, group), 0) << path;
+  ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
+}
+
 struct stat Lstat(const fs::path& path) {
   struct stat st {};
   EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
@@ -118,10 +124,10 @@ TEST_F(RootRunTest, EveryDirectoryOnThePathIsChecked) {
          return bbs / "out";
        },
        " is a symlink owned by uid 65534"},
-      {"a group-writable folder further up", "up\\down\\STATS.ANS",
+      {"a folder further up that group 100 may write", "up\\down\\STATS.ANS",
        [](const fs::path& bbs, const fs::path&) {
          fs::create_directories(bbs / "up" / "down");
-         Own(bbs / "up", 0, 0775);
+         RootsWithGroup(bbs / "up", 100, 0775);
          return bbs / "up";
        },
        " is writable by group or others"},
@@ -172,6 +178,65 @@ TEST_F(RootRunTest, EveryDirectoryOnThePathIsChecked) {
     const std::string why = "ksumma: not safe for a run as root: " + std::string(c.ansi) + " (";
     EXPECT_NE(out.find(why), std::string::npos) << out;
     EXPECT_NE(out.find("): " + fault_at.string() + c.fault), std::string::npos) << out;
+  }
+}
+
+// Root's own group (gid 0) may write what a run as root trusts, as sudo
+// lets it write a sudoers file: a board in folders of 0775 and files of
+// 0664, all root:root, as a source archive unpacked by root leaves them,
+// runs. The same modes with group 100 are refused, for a folder on the way
+// as for the record, and standard error says which.
+TEST_F(RootRunTest, RootsOwnGroupMayWriteAndNoOtherGroupMay) {
+  KS_SKIP_UNLESS_ROOT();
+  struct Case {
+    const char* what;
+    gid_t folder_group, record_group;
+    bool folder_at_fault;  // the top folder, named on the screen
+    const char* why;       // after "ksumma: ", TOP for the top folder; empty: the run is sound
+    uid_t log_owner = 0;
+  } const cases[] = {
+      {"folders and record of group 0", 0, 0, false, ""},
+      // Root's own group is no other account: its folders are no shared ones.
+      {"a caller log of another account in folders of group 0", 0, 0, false, "", kOther},
+      {"folders of group 100", 100, 0, true,
+       "not safe for a run as root: KSUMMA.CFG (TOP/bbs/KSUMMA.CFG): TOP is writable by group or "
+       "others; every directory on the way must be root's and writable by no one else"},
+      {"a record of group 100", 0, 100, false,
+       "configuration refused: KSUMMA.CFG (TOP/bbs/KSUMMA.CFG): writable by group or others; run "
+       "as root, it must be root's and writable by no one else"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewFolder();
+    fs::permissions(dir(), fs::perms(0755));
+    const fs::path top = dir() / "ksumma-1.0", bbs = top / "bbs";
+    Board(bbs);
+    RootsWithGroup(top, c.folder_group, 0775);
+    RootsWithGroup(bbs, c.folder_group, 0775);
+    for (const char* name : {"CALLERS.LOG", "BULL.ANS", "BULL.ASC"}) {
+      RootsWithGroup(bbs / name, c.folder_group, 0664);
+    }
+    RootsWithGroup(bbs / "KSUMMA.CFG", c.record_group, 0664);
+    if (c.log_owner != 0) Own(bbs / "CALLERS.LOG", c.log_owner, 0664);
+    const auto [code, out] = Run(bbs);
+    std::string why = c.why;
+    for (std::size_t at; (at = why.find("TOP")) != std::string::npos;) {
+      why.replace(at, 3, top.string());
+    }
+    if (why.empty()) {
+      EXPECT_EQ(code, 0) << out;
+      EXPECT_NE(ReadFile(bbs / "BULL.ANS"), kOld);
+      EXPECT_NE(ReadFile(bbs / "BULL.ASC"), kOld);
+      EXPECT_EQ(out.find("ksumma: "), std::string::npos) << out;
+      continue;
+    }
+    EXPECT_EQ(code, 78) << out;
+    EXPECT_NE(out.find("KSUMMA.CFG Is Not Safe for a Run as root!"), std::string::npos) << out;
+    EXPECT_NE(out.find("ksumma: " + why + "\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Unsafe Directory: " + top.string()) != std::string::npos, c.folder_at_fault)
+        << out;
+    EXPECT_EQ(ReadFile(bbs / "BULL.ANS"), kOld);
+    EXPECT_EQ(ReadFile(bbs / "BULL.ASC"), kOld);
   }
 }
 

@@ -30,6 +30,7 @@
 
 #include "config_record.h"
 #include "dos_files.h"
+#include "dos_path.h"
 #include "fuzz_check.h"
 #include "ksumma_main.h"
 #include "load_config.h"
@@ -100,8 +101,8 @@ bool StaysInside(std::string_view name) {
 
 // The host file a configured name stands for now; empty when it names none.
 fs::path HostFile(const Str255& dos_name) {
-  std::string host;
-  if (ResolveDosPath(dos_name.view(), &host) != 0) return {};
+  std::string host, why;
+  if (ResolveDosPath(dos_name.view(), &host, &why) != 0) return {};
   std::error_code ec;
   fs::path path = fs::weakly_canonical(host, ec);
   return ec ? fs::path() : path;

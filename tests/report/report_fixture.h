@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,7 @@
 #include "console.h"
 #include "environment.h"
 #include "ksumma_main.h"
+#include "mapped_drives.h"
 #include "program.h"
 #include "record_image.h"
 #include "temp_dir.h"
@@ -50,7 +52,7 @@ inline int Occurrences(std::string_view text, std::string_view piece) {
 // starts afresh); the fixture owns only the folder.
 class KsummaFixture : public ::testing::Test {
  protected:
-  KsummaFixture() { test::UnsetEnv("KSUMMA_DRIVES"); }
+  KsummaFixture() { test::MapDrives(std::nullopt); }
 
   void WriteConfig(const ConfigFields& fields = {}) {
     WriteFile(dir_.path() / "KSUMMA.CFG", ConfigBytes(fields));

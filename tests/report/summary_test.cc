@@ -9,8 +9,10 @@
 #include <functional>
 
 #include "credits.h"
+#include "drive_map.h"
 #include "environment.h"
 #include "host_platform.h"
+#include "mapped_drives.h"
 #include "report_fixture.h"
 
 namespace ks {
@@ -225,7 +227,7 @@ TEST_F(SummaryTest, ALongLogPathContinuesOnTheNextRowOfTheWindow) {
        {"Accessing NODES\\NODE0001\\LOGS123456\\CALLERS.LOG.", ".", "Log Found! * Processing..."}},
       {"C:", "DRIVE_C", {"Accessing C:\\CALLERS.LOG..", "Log Found! * Processing..."}},
   };
-  test::SetEnv("KSUMMA_DRIVES", "C=" + (dir_.path() / "DRIVE_C").string());
+  test::MapDrives("C=" + (dir_.path() / "DRIVE_C").string());
   for (const Case& c : cases) {
     // Drive letters of the system's own cannot be mapped to a folder here.
     if (!test::kPosixHost && std::string(c.log_dir) == "C:") continue;
@@ -243,7 +245,40 @@ TEST_F(SummaryTest, ALongLogPathContinuesOnTheNextRowOfTheWindow) {
               c.first_rows);
     EXPECT_EQ(host.transcript[n], "There's been 1 Calls to the System...");
   }
-  test::UnsetEnv("KSUMMA_DRIVES");
+  test::MapDrives(std::nullopt);
+}
+
+// Each run resolves its names with the drives loaded before it, not with
+// those of an earlier run.
+TEST_F(SummaryTest, EachRunTakesTheDrivesLoadedBeforeIt) {
+  if (!test::kPosixHost) GTEST_SKIP() << "drive letters of the system's own cannot be mapped here";
+  ConfigFields config;
+  config.LogDir = "C:";
+  WriteConfig(config);
+  for (const char* drive : {"ONE", "TWO"}) fs::create_directory(dir_.path() / drive);
+  test::WriteFile(dir_.path() / "ONE/CALLERS.LOG", Lines(1, "Call Number 1 at 2400 baud"));
+  test::WriteFile(dir_.path() / "TWO/CALLERS.LOG", Lines(2, "Call Number 1 at 2400 baud"));
+  const std::string junk = "KSUMMA_DRIVES entry \"junk\" is not of the form C=/dir; ignored";
+  const struct {
+    const char* drive;
+    const char* more;  // after the entry for C:
+    const char* calls;
+    std::vector<std::string> notes;
+  } runs[] = {
+      {"ONE", "", "There's been 1 Calls to the System...", {}},
+      {"TWO", ";junk", "There's been 2 Calls to the System...", {junk}},
+      {"ONE", "", "There's been 1 Calls to the System...", {}},
+  };
+  for (const auto& r : runs) {
+    SCOPED_TRACE(std::string(r.drive) + r.more);
+    test::MapDrives("C=" + (dir_.path() / r.drive).string() + r.more);
+    SummaryHost host;
+    EXPECT_EQ(Run().exit_code, 0);
+    EXPECT_NE(std::find(host.transcript.begin(), host.transcript.end(), r.calls),
+              host.transcript.end());
+    EXPECT_EQ(DriveNotes(), r.notes);
+  }
+  test::MapDrives(std::nullopt);
 }
 
 TEST_F(SummaryTest, ALogThatGoesAwayDuringTheSummaryAbortsIt) {

@@ -1,13 +1,12 @@
 #include "checked_path.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
-
-#include <dirent.h>
 
 #include <cerrno>
 #include <deque>
@@ -235,7 +234,8 @@ int TakeName(Walk& walk, LeafLink leaf_link, CheckedDir* dir, Step* step) {
   if (last) {
     dir->leaf = name;
     dir->where = walk.where;
-    dir->shared = (here.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    dir->shared =
+        (here.st_mode & S_IWOTH) != 0 || ((here.st_mode & S_IWGRP) != 0 && here.st_gid != 0);
     dir->fd = walk.fd;
     walk.fd = -1;
     return 0;

@@ -131,6 +131,7 @@ int RunProgram(int argc, char** argv, ProgramBody body, UndrivableTerminal undri
   signal(SIGXFSZ, SIG_IGN);
   InitConsole();
   ClearRunError();
+  LoadDriveMap();
   SayWhyDrivesAreIgnored();
   NoteShellModes();
   if (!StartTerminalIfAny(program, undrivable)) return kExitUndrivableTerminal;

@@ -91,6 +91,7 @@ int RunProgram(int argc, char** argv, ProgramBody body, UndrivableTerminal) {
   SetConsoleCtrlHandler(OnConsoleControl, TRUE);
   InitConsole();
   ClearRunError();
+  LoadDriveMap();
   for (const std::string& note : DriveNotes()) SayWhy(note);
   StartConsoleIfAny(program);
   const int code = RunBody(argc, argv, body);

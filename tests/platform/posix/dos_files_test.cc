@@ -19,9 +19,11 @@
 #include "dos_name.h"
 #include "dos_path.h"
 #include "drive_map.h"
+#include "environment.h"
 #include "file_failure.h"
 #include "file_size_limit.h"
 #include "found.h"
+#include "mapped_drives.h"
 #include "temp_dir.h"
 
 namespace ks {
@@ -38,24 +40,19 @@ int Resolve(std::string_view name, std::string* host) {
 
 namespace fs = std::filesystem;
 using test::MakeReadOnly;
+using test::MapDrives;
 using test::ReadFile;
 using test::EntryCount;
 using test::WriteFile;
 
-// A scratch current directory, with KSUMMA_DRIVES put back as it was.
+// A scratch current directory, with KSUMMA_DRIVES put back as it was and
+// the drive map loaded from it again.
 class DosFilesPosixTest : public ::testing::Test {
  protected:
   DosFilesPosixTest() {
     if (const char* drives = getenv("KSUMMA_DRIVES")) saved_drives_ = drives;
   }
-  ~DosFilesPosixTest() override {
-    if (saved_drives_) {
-      setenv("KSUMMA_DRIVES", saved_drives_->c_str(), 1);
-    } else {
-      unsetenv("KSUMMA_DRIVES");
-    }
-  }
-  void MapDrives(const std::string& drives) { setenv("KSUMMA_DRIVES", drives.c_str(), 1); }
+  ~DosFilesPosixTest() override { MapDrives(saved_drives_); }
 
   test::ScopedTempDir dir_;
   std::optional<std::string> saved_drives_;
