@@ -185,6 +185,62 @@ TEST_F(FaultAnswersTest, AnIoErrorStopsTheRunWithItsNumberAtEveryStep) {
   }
 }
 
+// A file that is not there has one answer for each file, whichever step
+// finds it gone: for the caller log, at its find (a folder on the way is
+// missing) or at its presence test, the bulletins of zeros; for a
+// bulletin, at its find, its creation or its rename, error 3, the old
+// bulletins kept.
+TEST_F(FaultAnswersTest, AMissingFileHasOneAnswerWhicheverStepFindsIt) {
+  KS_NEED_TOOL(Installed("strace"), "strace");
+  Board(dir());
+  const std::vector<Step> steps = StepsOf(dir());
+  const auto step_named = [&](const char* what) {
+    for (const Step& step : steps) {
+      if (std::string(step.what) == what) return step;
+    }
+    return Step{what, "", 0, "", ""};
+  };
+  const struct {
+    const char* what;
+    const char* log_dir;  // the record's LogDir
+    const char* ansi;     // and its ANSI bulletin
+    const char* step;     // where ENOENT is injected; null: nowhere
+    int code;
+  } cases[] = {
+      {"the log's folder", "NOWHERE", "BULL.ANS", nullptr, 0},
+      {"the log at its presence test", ".", "BULL.ANS", "presence", 0},
+      {"the bulletin's folder", ".", "NOWHERE\\BULL.ANS", nullptr, 3},
+      {"the bulletin's folder at its creation", ".", "BULL.ANS", "create", 3},
+      {"the bulletin's folder at its rename", ".", "BULL.ANS", "rename", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board(dir(), RecordImage({kNewIdText, "Sysop", "Board", c.log_dir, c.ansi, "BULL.ASC"}));
+    RunOptions options;
+    if (c.step != nullptr) {
+      const Step step = step_named(c.step);
+      ASSERT_GT(step.ordinal, 0);
+      options =
+          Traced({"-o", "/dev/null", "-e",
+                  "inject=" + step.call + ":error=ENOENT:when=" + std::to_string(step.ordinal)});
+    }
+    const auto [code, out] = Run(dir(), options);
+    EXPECT_EQ(code, c.code) << out;
+    if (c.code == 0) {
+      EXPECT_NE(out.find("ksumma: caller log not found (it must be readable and writable): "),
+                std::string::npos)
+          << out;
+      EXPECT_NE(ReadFile(dir() / "BULL.ASC").find("0"), std::string::npos);
+      EXPECT_NE(ReadFile(dir() / "BULL.ASC"), kOld);
+    } else {
+      EXPECT_NE(out.find("ksumma: run-time error 3: "), std::string::npos) << out;
+      EXPECT_EQ(out.find("not found"), std::string::npos) << out;
+      EXPECT_EQ(ReadFile(dir() / "BULL.ANS"), kOld);
+      EXPECT_EQ(ReadFile(dir() / "BULL.ASC"), kOld);
+    }
+  }
+}
+
 // A root run refuses a way another account could change with 78 and its
 // screen, whether the find meets it or a later open does because the way
 // changed while that open waited: here CALLERS.LOG is made a symlink of
