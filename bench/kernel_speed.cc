@@ -16,8 +16,6 @@ namespace {
 
 const char* NameOf(ks::ScanKernel kernel) {
   switch (kernel) {
-    case ks::ScanKernel::kAvx512:
-      return "AVX-512";
     case ks::ScanKernel::kAvx2:
       return "AVX2";
     case ks::ScanKernel::kSsse3:

@@ -2,10 +2,11 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
-#include "byte_keys.h"
 #include "console.h"
 #include "real_clock.h"
+#include "run_program.h"
 #include "stdin_bytes.h"
 #include "terminal.h"
 #include "terminal_safe.h"
@@ -28,12 +29,7 @@ void RemoveHosts() {
 
 }  // namespace
 
-KeySource& StdinKeySource() {
-  static ByteKeys keys(NextStdinByte);
-  return keys;
-}
-
-int RunBody(int argc, char** argv, ProgramBody body) {
+int RunBody(int argc, char** argv, const ProgramBody& body) {
   InstallHosts();
   int code = 0;
   try {
@@ -49,6 +45,17 @@ int RunBody(int argc, char** argv, ProgramBody body) {
   RemoveHosts();
   StopTerminal();
   return code;
+}
+
+// A start is the same on every host: it runs before the host does anything.
+int RunProgram(int argc, char** argv, ProgramStart start, UndrivableTerminal undrivable) {
+  ProgramBody body;
+  try {
+    body = start(argc, argv);
+  } catch (const ProgramExit& exit) {
+    return exit.code;
+  }
+  return body ? RunProgram(argc, argv, std::move(body), undrivable) : 0;
 }
 
 void ReportRunEnd(const char* program) {

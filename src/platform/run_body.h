@@ -12,7 +12,7 @@ namespace ks {
 // the body to its exit code, shows the model a last time, then removes the
 // hosts and stops the terminal. An exception other than the program's exit
 // goes on after the terminal is stopped.
-int RunBody(int argc, char** argv, ProgramBody body);
+int RunBody(int argc, char** argv, const ProgramBody& body);
 
 // After the screen: the run-time error line, if any, on standard output,
 // and each reason line on standard error after "program: ", made safe for

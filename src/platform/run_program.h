@@ -13,8 +13,13 @@ inline constexpr int kExitUndrivableTerminal = 1;
 
 // Runs a program on the real terminal (or headless when standard input or
 // output is not one), then restores the terminal, prints what is left on
-// the screen and the run-time error line, and returns the exit code.
+// the screen (unless the program printed its own output) and the run-time
+// error line, and returns the exit code.
 int RunProgram(int argc, char** argv, ProgramBody body,
+               UndrivableTerminal undrivable = UndrivableTerminal::kRunHeadless);
+// The same for a program that settles something first: its start runs
+// before any of that, and ends the run there or gives the body to run.
+int RunProgram(int argc, char** argv, ProgramStart start,
                UndrivableTerminal undrivable = UndrivableTerminal::kRunHeadless);
 
 }  // namespace ks

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "board_files.h"
-#include "bulletins.h"
 #include "call_stats.h"
 #include "caller_log.h"
 #include "config_record.h"
@@ -103,12 +102,12 @@ void KsummaMain(int argc, char** /*argv*/) {
   if (BoardFileExists(files.log)) {
     const CallStats stats = ScanLog(files);
     ShowSummary(config, files, stats);
-    WriteBulletins(config, files, stats, kSummaryBulletinNotes);
+    WriteSummaryBulletins(config, files, stats);
     EndSummary();
   }
   SayWhy("caller log not found (it must be readable and writable): " + DescribeFileFailure());
   ShowMissingLog(config);
-  WriteBulletins(config, files, CallStats{}, kMissingLogBulletinNotes);
+  WriteMissingLogBulletins(config, files);
   SayWhy("both bulletins written with every figure 0: " + config.AnsiFile.str() + ", " +
          config.AsciiFile.str());
   EndMissingLog();

@@ -64,17 +64,6 @@ inline std::size_t ListPlaces(std::uint64_t starts, unsigned c, std::uint16_t* p
   return count;
 }
 
-// ListPlaces, or the kernel's own way to list a chunk's places; either may
-// write up to kChunkBytes entries past those it counts.
-template <class Kernel>
-inline std::size_t ListChunkPlaces(std::uint64_t starts, unsigned c, std::uint16_t* places) {
-  if constexpr (requires { Kernel::ListPlaces(starts, c, places); }) {
-    return Kernel::ListPlaces(starts, c, places);
-  } else {
-    return ListPlaces(starts, c, places);
-  }
-}
-
 // Where the line after the last CR in `crs` (bits of the chunk at `chunk`)
 // begins: past the CR and an LF right after it; `before` without a CR.
 inline std::uint64_t LineAfter(const std::uint8_t* bytes, std::uint64_t base, std::size_t chunk,
@@ -187,7 +176,7 @@ inline bool ScanGroup(LogScan& scan, const std::uint8_t* bytes, std::size_t from
     crless |= static_cast<std::uint64_t>(m.line_ends == 0) << c;
     lines.ends[c] = m.line_ends;
     lines.first_line[c] = scan.lines;
-    listed += ListChunkPlaces<Kernel>(m.starts, static_cast<unsigned>(c), &places[listed]);
+    listed += ListPlaces(m.starts, static_cast<unsigned>(c), &places[listed]);
     scan.lines += static_cast<std::uint64_t>(std::popcount(m.line_ends));
     ++c;
     if (ended) [[unlikely]]
@@ -235,12 +224,6 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"), flatten)) bool ScanAvx2(
     LogScan& scan, const std::uint8_t* bytes, std::size_t size) {
   return ScanWith<Avx2Kernel>(scan, bytes, size);
 }
-
-__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt"),
-               flatten)) bool
-ScanAvx512(LogScan& scan, const std::uint8_t* bytes, std::size_t size) {
-  return ScanWith<Avx512Kernel>(scan, bytes, size);
-}
 #endif
 
 #ifdef KS_NEON_SCANS
@@ -261,11 +244,6 @@ bool Offers(ScanKernel kernel) {
            __builtin_cpu_supports("bmi2");
   }
   if (kernel == ScanKernel::kSsse3) return popcnt && __builtin_cpu_supports("ssse3");
-  if (kernel == ScanKernel::kAvx512) {
-    return Offers(ScanKernel::kAvx2) && __builtin_cpu_supports("avx512f") &&
-           __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
-           __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2");
-  }
 #endif
 #ifdef KS_NEON_SCANS
   if (kernel == ScanKernel::kNeon) return (getauxval(AT_HWCAP) & HWCAP_ASIMD) != 0;
@@ -275,7 +253,6 @@ bool Offers(ScanKernel kernel) {
 
 Scanner ScannerOf(ScanKernel kernel) {
 #ifdef KS_X86_SCANS
-  if (kernel == ScanKernel::kAvx512) return ScanAvx512;
   if (kernel == ScanKernel::kAvx2) return ScanAvx2;
   if (kernel == ScanKernel::kSsse3) return ScanSsse3;
 #endif

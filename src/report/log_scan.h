@@ -52,11 +52,10 @@ bool ScanLogBytes(LogScan& scan, const std::uint8_t* bytes, std::size_t size);
 
 // The builds of the scan for what a processor offers; the best one is used
 // from the start.
-enum class ScanKernel { kPortable, kSsse3, kAvx2, kNeon, kAvx512 };
+enum class ScanKernel { kPortable, kSsse3, kAvx2, kNeon };
 // Every kernel, the best first.
-inline constexpr ScanKernel kScanKernels[] = {ScanKernel::kAvx512, ScanKernel::kAvx2,
-                                              ScanKernel::kSsse3, ScanKernel::kNeon,
-                                              ScanKernel::kPortable};
+inline constexpr ScanKernel kScanKernels[] = {ScanKernel::kAvx2, ScanKernel::kSsse3,
+                                              ScanKernel::kNeon, ScanKernel::kPortable};
 ScanKernel BestScanKernel();
 // Makes ScanLogBytes use `kernel`; false, and nothing changed, when the
 // processor lacks it.

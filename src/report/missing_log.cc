@@ -1,5 +1,8 @@
 #include "missing_log.h"
 
+#include "ansi_bulletin.h"
+#include "ascii_bulletin.h"
+#include "call_stats.h"
 #include "console.h"
 #include "credits.h"
 #include "program.h"
@@ -17,20 +20,17 @@ void ShowMissingLog(const LoadedConfig& config) {
   Delay(1000);
 }
 
-const BulletinNotes kMissingLogBulletinNotes = {
-    .ansi = {.before =
-                 [] {
-                   WriteLn();
-                   SayCentred("Writing ANSi File!");
-                 },
-             .after = [] { Delay(500); }},
-    .ascii = {.before =
-                  [] {
-                    WriteLn();
-                    SayCentred("Writing ASCii File!");
-                  },
-              .after = [] { Delay(500); }},
-};
+void WriteMissingLogBulletins(const LoadedConfig& config, const BoardFiles& files) {
+  const CallStats zeros{};
+  WriteLn();
+  SayCentred("Writing ANSi File!");
+  WriteAnsiBulletin(config, zeros, files);
+  Delay(500);
+  WriteLn();
+  SayCentred("Writing ASCii File!");
+  WriteAsciiBulletin(config, zeros, files);
+  Delay(500);
+}
 
 void EndMissingLog() {
   WriteLn();

@@ -1,13 +1,11 @@
 // The kernels of the caller-log scan, one per instruction set: the filter
 // of a 64-byte chunk (its CRs, Ctrl-Z bytes and the places where a text may
 // start) and the test of one place against the text its slot names. The
-// portable kernel serves every processor; the SSSE3, AVX2 and AVX-512 ones
-// are built for x86 and the NEON one for 64-bit ARM, and log_scan.cc picks one at run
+// portable kernel serves every processor; the SSSE3 and AVX2 ones are built
+// for x86 and the NEON one for 64-bit ARM, and log_scan.cc picks one at run
 // time. Included by log_scan.cc alone.
 #pragma once
 
-#include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -167,57 +165,6 @@ struct Avx2Kernel {
     const __m256i text = _mm256_load_si256(reinterpret_cast<const __m256i*>(slot.pattern.data()));
     return AgreeFromEqual(
         static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, text))), slot);
-  }
-};
-
-// A whole chunk in one register: the compares give the chunk's bit masks at
-// once, VBMI's two-register byte permute looks each byte up in the first 128
-// entries of kByteGroups, one instruction per position (a byte of 128 or
-// more as its low seven bits: the place it marks is only ever a candidate,
-// tested in full), and VBMI2's compress lists the marked places of a chunk
-// without a loop.
-struct Avx512Kernel {
-  __attribute__((target("avx512f,avx512bw,avx512vbmi"))) static ChunkMasks Filter(
-      const std::uint8_t* p) {
-    __m512i groups[kFilterBytes];
-#pragma GCC unroll 3
-    for (int j = 0; j < kFilterBytes; ++j) {
-      const __m512i table_lo = _mm512_load_si512(kByteGroups.groups[j]);
-      const __m512i table_hi = _mm512_load_si512(kByteGroups.groups[j] + 64);
-      groups[j] = _mm512_permutex2var_epi8(table_lo, _mm512_loadu_si512(p + j), table_hi);
-    }
-    const __m512i b = _mm512_loadu_si512(p);
-    ChunkMasks m;
-    m.line_ends = _mm512_cmpeq_epi8_mask(b, _mm512_set1_epi8('\r'));
-    m.ctrl_z = _mm512_cmpeq_epi8_mask(b, _mm512_set1_epi8(26));
-    const __m512i all = _mm512_ternarylogic_epi64(groups[0], groups[1], groups[2], 0x80);
-    m.starts = _mm512_test_epi8_mask(all, all);
-    return m;
-  }
-  // The places of chunk c as chunk * 64 + bit: each half of the chunk's bits
-  // picks its entries out of 32 in a row; writes up to 64 past the count.
-  __attribute__((target("avx512f,avx512bw,avx512vbmi2,popcnt"))) static std::size_t ListPlaces(
-      std::uint64_t starts, unsigned c, std::uint16_t* places) {
-    static constexpr auto kFirst32 = [] {
-      std::array<std::uint16_t, 32> t{};
-      for (std::uint16_t i = 0; i < 32; ++i) t[i] = i;
-      return t;
-    }();
-    const __m512i first = _mm512_add_epi16(_mm512_loadu_si512(kFirst32.data()),
-                                           _mm512_set1_epi16(static_cast<short>(c * 64)));
-    const __m512i second = _mm512_add_epi16(first, _mm512_set1_epi16(32));
-    const auto low = static_cast<__mmask32>(starts);
-    const auto high = static_cast<__mmask32>(starts >> 32);
-    const auto in_low = static_cast<std::size_t>(std::popcount(static_cast<std::uint32_t>(low)));
-    _mm512_storeu_si512(places, _mm512_maskz_compress_epi16(low, first));
-    _mm512_storeu_si512(places + in_low, _mm512_maskz_compress_epi16(high, second));
-    return in_low + static_cast<std::size_t>(std::popcount(static_cast<std::uint32_t>(high)));
-  }
-  __attribute__((target("avx512f,avx512bw,avx512vl"))) static unsigned Agree(const std::uint8_t* p,
-                                                                             const Slot& slot) {
-    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i text = _mm256_load_si256(reinterpret_cast<const __m256i*>(slot.pattern.data()));
-    return AgreeFromEqual(_mm256_cmpeq_epi8_mask(bytes, text), slot);
   }
 };
 

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
+#include "ansi_bulletin.h"
+#include "ascii_bulletin.h"
+#include "board_files.h"
 #include "console.h"
 #include "credits.h"
-#include "board_files.h"
 #include "file_failure.h"
 #include "program.h"
 #include "say.h"
@@ -86,13 +88,6 @@ void ListFigures(const CallStats& stats) {
 
 }  // namespace
 
-const BulletinNotes kSummaryBulletinNotes = {
-    .ansi = {.before = [] { ColorWriteLn("Writing ANSi Screen..", 10, 2, 11); },
-             .after = [] { Delay(300); }},
-    .ascii = {.before = [] { ColorWriteLn("Writing ASCii Screen..", 10, 2, 11); },
-              .after = [] { WriteLn(); }},
-};
-
 void ShowSummary(const LoadedConfig& config, const BoardFiles& files, const CallStats& stats) {
   DrawSummaryFrame();
   OpenSummaryWindow();
@@ -105,6 +100,16 @@ void ShowSummary(const LoadedConfig& config, const BoardFiles& files, const Call
   Say("Log Found! * Processing...");
   Delay(300);
   ListFigures(stats);
+}
+
+void WriteSummaryBulletins(const LoadedConfig& config, const BoardFiles& files,
+                           const CallStats& stats) {
+  ColorWriteLn("Writing ANSi Screen..", 10, 2, 11);
+  WriteAnsiBulletin(config, stats, files);
+  Delay(300);
+  ColorWriteLn("Writing ASCii Screen..", 10, 2, 11);
+  WriteAsciiBulletin(config, stats, files);
+  WriteLn();
 }
 
 void EndSummary() {

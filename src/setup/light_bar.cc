@@ -1,6 +1,7 @@
 #include "light_bar.h"
 
 #include "console.h"
+#include "dos_keys.h"
 
 namespace ks {
 namespace {

@@ -132,10 +132,6 @@ void DrawEditRows(const MenuEntry& screen) {
   }
 }
 
-std::uint8_t UpperCase(int key) {
-  return static_cast<std::uint8_t>(key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key);
-}
-
 // Asks until the answer is Y (save, close, fanfare) or N.
 void AskToSave() {
   for (;;) {
@@ -144,7 +140,7 @@ void AskToSave() {
     Window(1, 1, 80, 25);
     GotoXY(22, 23);
     Write(kSavePrompt);
-    const std::uint8_t answer = UpperCase(ReadKey());
+    const char answer = UpperCase(static_cast<char>(ReadKey()));
     if (answer == 'Y') {
       SaveConfig();
       PlayTune(2);

@@ -1,6 +1,7 @@
 #include "byte_keys.h"
 
 #include "cp437.h"
+#include "utf8.h"
 
 namespace ks {
 
@@ -24,30 +25,21 @@ int ByteKeys::Decode(unsigned char byte) {
     scan_code_next_ = false;
     return byte;
   }
-  if (!partial_.empty()) return Continue(byte);
+  if (!partial_.empty() || byte >= 0x80) return Continue(byte);
   if (byte == 127) return 8;
-  if (byte < 0x80) {
-    scan_code_next_ = byte == 0;
-    return byte;
-  }
-  if (Utf8SequenceLength(byte) == 0) return -1;
-  partial_.assign(1, static_cast<char>(byte));
-  return -1;
+  scan_code_next_ = byte == 0;
+  return byte;
 }
 
+// A byte of a character: its code page 437 byte once the character is whole.
 int ByteKeys::Continue(unsigned char byte) {
-  if ((byte & 0xC0) != 0x80) {  // broken sequence: drop it, start again
-    partial_.clear();
-    return Decode(byte);
-  }
   partial_ += static_cast<char>(byte);
-  const auto lead = static_cast<unsigned char>(partial_[0]);
-  const int length = Utf8SequenceLength(lead);
-  if (static_cast<int>(partial_.size()) < length) return -1;
-  char32_t c = lead & (0x7F >> length);
-  for (int i = 1; i < length; ++i) c = (c << 6) | (partial_[i] & 0x3F);
+  const Utf8Char c = DecodeUtf8(partial_);
+  if (c.form == Utf8Char::Form::kShort) return -1;
+  const bool broken_by_byte = c.form == Utf8Char::Form::kBroken && partial_.size() > 1;
   partial_.clear();
-  const int cp437 = UnicodeToCp437(c);
+  if (broken_by_byte) return Decode(byte);  // drop the broken sequence, start again
+  const int cp437 = c.form == Utf8Char::Form::kWhole ? UnicodeToCp437(c.code) : -1;
   return cp437 >= 0x80 ? cp437 : -1;
 }
 

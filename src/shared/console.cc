@@ -55,32 +55,32 @@ Clock& TheClock() {
   return *clock_host;
 }
 
-Cell& CursorCell() { return state.screen.At(state.screen.cursor_col, state.screen.cursor_row); }
+Cell& CursorCell() { return state.screen.At(state.screen.cursor); }
 
 // Something was written on the cursor's row.
 void NoteWritten(Screen& s) {
-  s.written_row = s.cursor_row;
-  if (s.first_written_row == 0 || s.cursor_row < s.first_written_row) {
-    s.first_written_row = s.cursor_row;
+  s.written_row = s.cursor.row;
+  if (s.first_written_row == 0 || s.cursor.row < s.first_written_row) {
+    s.first_written_row = s.cursor.row;
   }
 }
 
 void FillRow(int row, int x1, int x2) {
-  for (int col = x1; col <= x2; ++col) state.screen.At(col, row) = Cell{' ', state.attr};
+  for (int col = x1; col <= x2; ++col) state.screen.At({col, row}) = Cell{' ', state.attr};
 }
 
 void ScrollUp() {
   for (int row = state.y1; row < state.y2; ++row) {
     for (int col = state.x1; col <= state.x2; ++col) {
-      state.screen.At(col, row) = state.screen.At(col, row + 1);
+      state.screen.At({col, row}) = state.screen.At({col, row + 1});
     }
   }
   FillRow(state.y2, state.x1, state.x2);
 }
 
 void LineFeed() {
-  if (state.screen.cursor_row < state.y2) {
-    ++state.screen.cursor_row;
+  if (state.screen.cursor.row < state.y2) {
+    ++state.screen.cursor.row;
   } else {
     ScrollUp();
   }
@@ -94,19 +94,19 @@ void Put(std::uint8_t c) {
       presenter->Bell();
       return;
     case 8:
-      if (s.cursor_col > state.x1) --s.cursor_col;
+      if (s.cursor.col > state.x1) --s.cursor.col;
       return;
     case 10:
       LineFeed();
       return;
     case 13:
-      s.cursor_col = state.x1;
+      s.cursor.col = state.x1;
       return;
     default:
       CursorCell() = Cell{c, state.attr};
       NoteWritten(s);
-      if (++s.cursor_col > state.x2) {
-        s.cursor_col = state.x1;
+      if (++s.cursor.col > state.x2) {
+        s.cursor.col = state.x1;
         LineFeed();
       }
   }
@@ -141,16 +141,14 @@ void Window(int x1, int y1, int x2, int y2) {
   state.y1 = y1;
   state.x2 = x2;
   state.y2 = y2;
-  state.screen.cursor_col = x1;
-  state.screen.cursor_row = y1;
+  state.screen.cursor = {x1, y1};
 }
 
 WindowRect ActiveWindow() { return {state.x1, state.y1, state.x2, state.y2}; }
 
 void ClrScr() {
   for (int row = state.y1; row <= state.y2; ++row) FillRow(row, state.x1, state.x2);
-  state.screen.cursor_col = state.x1;
-  state.screen.cursor_row = state.y1;
+  state.screen.cursor = {state.x1, state.y1};
   state.screen.first_written_row = 0;
   presenter->Update(state.screen, false);
 }
@@ -159,12 +157,11 @@ void GotoXY(int col, int row) {
   const int x = state.x1 + col - 1;
   const int y = state.y1 + row - 1;
   if (col < 1 || row < 1 || x > state.x2 || y > state.y2) return;
-  state.screen.cursor_col = x;
-  state.screen.cursor_row = y;
+  state.screen.cursor = {x, y};
 }
 
-int WhereX() { return state.screen.cursor_col - state.x1 + 1; }
-int WhereY() { return state.screen.cursor_row - state.y1 + 1; }
+int WhereX() { return state.screen.cursor.col - state.x1 + 1; }
+int WhereY() { return state.screen.cursor.row - state.y1 + 1; }
 
 void TextColor(int colour) {
   std::uint8_t attr = (state.attr & 0x70) | (colour & 0x0F);
@@ -197,10 +194,10 @@ void WriteLn(std::string_view text) {
 }
 
 void InsLine() {
-  const int at = state.screen.cursor_row;
+  const int at = state.screen.cursor.row;
   for (int row = state.y2; row > at; --row) {
     for (int col = state.x1; col <= state.x2; ++col) {
-      state.screen.At(col, row) = state.screen.At(col, row - 1);
+      state.screen.At({col, row}) = state.screen.At({col, row - 1});
     }
   }
   FillRow(at, state.x1, state.x2);
@@ -261,7 +258,7 @@ void VideoInt(Registers& regs) {
       break;
     }
     case 0x09: {
-      const int start = (s.cursor_row - 1) * kScreenCols + (s.cursor_col - 1);
+      const int start = Screen::Index(s.cursor);
       const int end = std::min<int>(start + regs.cx, kScreenCols * kScreenRows);
       for (int i = start; i < end; ++i) s.cells[i] = Cell{regs.al(), regs.bl()};
       NoteWritten(s);

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "position.h"
 #include "str255.h"
 
 namespace ks {
@@ -25,19 +26,20 @@ struct Cell {
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
-// Screen coordinates are 1-based (column, row) on the whole screen.
+// Places on the screen are 1-based (column, row) on the whole screen.
 struct Screen {
   std::array<Cell, kScreenCols * kScreenRows> cells{};
-  int cursor_col = 1;
-  int cursor_row = 1;
+  Position cursor;
   std::uint8_t cursor_start = 6;  // first scan line; 20h hides the cursor
   std::uint8_t cursor_end = 7;
   std::uint8_t video_mode = 3;
   int written_row = 1;        // the row of the last character written
   int first_written_row = 0;  // the top row written since the last clear, 0 for none
 
-  Cell& At(int col, int row) { return cells[(row - 1) * kScreenCols + (col - 1)]; }
-  const Cell& At(int col, int row) const { return cells[(row - 1) * kScreenCols + (col - 1)]; }
+  // The index in `cells` of the cell at `at`.
+  static int Index(Position at) { return (at.row - 1) * kScreenCols + (at.col - 1); }
+  Cell& At(Position at) { return cells[Index(at)]; }
+  const Cell& At(Position at) const { return cells[Index(at)]; }
   bool CursorHidden() const { return (cursor_start & 0x20) != 0; }
 };
 
@@ -145,13 +147,11 @@ void InsLine();
 // --- Keyboard, time, speaker, random --------------------------------------------
 
 int ReadKey();  // 0-255; an extended key gives 0, then its scan code
-// DOS key codes the programs act on; Up and Down are scan codes.
+// DOS key codes the programs act on; the scan codes are in dos_keys.h.
 inline constexpr int kKeyBackspace = 8;
 inline constexpr int kKeyLineFeed = 10;
 inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeyEsc = 27;
-inline constexpr int kScanUp = 72;
-inline constexpr int kScanDown = 80;
 void Delay(unsigned ms);
 void Sound(unsigned hz);
 void NoSound();

@@ -1,56 +1,41 @@
 #include "console_key_event.h"
 
 #include "cp437.h"
+#include "dos_keys.h"
 
 namespace ks {
 namespace {
 
-constexpr int kScanF1 = 59, kScanF10 = 68, kScanF11 = 87, kScanF12 = 88;
-constexpr int kScanEscape = 1, kScanHome = 71, kScanDelete = 83;
+// Alt and the keypad's 5, which DOS has no code for, is 156 from the console:
+// 80 above the key, as Alt gives the keypad's other keys.
+constexpr int kScanAltCentre = 156;
 
-enum class Shift { kNone, kShift, kCtrl, kAlt };
-
-Shift ShiftOf(std::uint32_t state) {
+// Alt and Ctrl together are AltGr, which types characters.
+Modifier ModifierOf(std::uint32_t state) {
   const bool alt = (state & (kLeftAltPressed | kRightAltPressed)) != 0;
   const bool ctrl = (state & (kLeftCtrlPressed | kRightCtrlPressed)) != 0;
-  if (alt && !ctrl) return Shift::kAlt;
-  if (ctrl && !alt) return Shift::kCtrl;
-  if ((state & kShiftPressed) != 0) return Shift::kShift;
-  return Shift::kNone;
+  if (alt && !ctrl) return Modifier::kAlt;
+  if (ctrl && !alt) return Modifier::kCtrl;
+  if ((state & kShiftPressed) != 0) return Modifier::kShift;
+  return Modifier::kNone;
 }
 
-// F1-F10 and F11-F12, plain and with Shift, Ctrl and Alt.
-int FunctionKeyScan(int scan, Shift shift) {
-  static constexpr int kLowOffsets[] = {0, 25, 35, 45};      // F1 59, Shift 84, Ctrl 94, Alt 104
-  static constexpr int kHighFirst[] = {133, 135, 137, 139};  // F11 with each shift
-  const auto n = static_cast<int>(shift);
-  if (scan >= kScanF1 && scan <= kScanF10) return scan + kLowOffsets[n];
-  if (scan == kScanF11 || scan == kScanF12) return kHighFirst[n] + (scan - kScanF11);
-  return -1;
+// The cursor and function keys by what the key sends; the Tab key types a
+// character, and only Shift+Tab is an extended key. 0 where DOS gives none.
+int ExtendedKeyScan(int keyboard_scan, Modifier modifier) {
+  const std::optional<DosKey> key = ExtendedKeyOf(keyboard_scan);
+  if (!key || *key == DosKey::kBackTab) return 0;
+  if (*key == DosKey::kCentre && modifier == Modifier::kAlt) return kScanAltCentre;
+  return ExtendedScan(*key, modifier);
 }
 
-// The cursor keys from Home (71) to Delete (83); Shift leaves them as they
-// are, Ctrl has its own codes, Alt adds 80; 0 where the BIOS gives none.
-int CursorKeyScan(int scan, Shift shift) {
-  static constexpr int kCtrl[] = {119, 141, 132, 0, 115, 143, 116, 0, 117, 145, 118, 146, 147};
-  if (scan < kScanHome || scan > kScanDelete || scan == 74 || scan == 78) return -1;
-  switch (shift) {
-    case Shift::kCtrl:
-      return kCtrl[scan - kScanHome];
-    case Shift::kAlt:
-      return scan + 80;
-    default:
-      return scan;
-  }
-}
-
-// Alt with a letter gives the letter key's scan code, with a digit (and - =) 120 on.
-int AltKeyScan(int scan) {
-  if (scan >= 2 && scan <= 13) return scan + 118;
-  if ((scan >= 16 && scan <= 25) || (scan >= 30 && scan <= 38) || (scan >= 44 && scan <= 50)) {
-    return scan;
-  }
-  return -1;
+// Alt with a letter or a key of the top row (digits, - and =) gives its code;
+// with the other keys the console's character stands.
+int AltKeyScan(int keyboard_scan) {
+  const char c = CharacterOf(keyboard_scan);
+  const bool letter = c >= 'a' && c <= 'z';
+  const bool top_row = kCharacterRows[0].keys.find(c) != std::string_view::npos;
+  return letter || top_row ? AltCharacterScan(c) : 0;
 }
 
 std::vector<int> CharacterKey(char16_t ch) {
@@ -73,16 +58,17 @@ std::vector<int> DosKeysOf(const ConsoleKeyEvent& event) {
     if (event.virtual_key == kVirtualKeyAlt && event.ch != 0) return CharacterKey(event.ch);
     return {};
   }
-  const Shift shift = ShiftOf(event.control_state);
+  const Modifier modifier = ModifierOf(event.control_state);
   const int scan = event.scan_code;
-  if (shift == Shift::kAlt && AltKeyScan(scan) > 0) return Extended(AltKeyScan(scan));
-  if (event.ch == '\t' && shift == Shift::kShift) return Extended(15);
+  if (modifier == Modifier::kAlt && AltKeyScan(scan) > 0) return Extended(AltKeyScan(scan));
+  if (event.ch == '\t' && modifier == Modifier::kShift) {
+    return Extended(ExtendedScan(DosKey::kBackTab, Modifier::kShift));
+  }
   if (event.ch != 0) return CharacterKey(event.ch);
   // Some consoles (Wine's among them) give Esc no character.
-  if (event.virtual_key == kVirtualKeyEscape || scan == kScanEscape) return {27};
-  if (event.virtual_key == '2' && shift == Shift::kCtrl) return Extended(3);  // Ctrl+@
-  if (const int f = FunctionKeyScan(scan, shift); f > 0) return Extended(f);
-  return Extended(CursorKeyScan(scan, shift));
+  if (event.virtual_key == kVirtualKeyEscape || scan == kScanEsc) return {27};
+  if (event.virtual_key == '2' && modifier == Modifier::kCtrl) return Extended(kScanCtrlAt);
+  return Extended(ExtendedKeyScan(scan, modifier));
 }
 
 }  // namespace ks

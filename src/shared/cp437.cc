@@ -95,11 +95,4 @@ char Cp437ToAscii(std::uint8_t byte) {
   return '?';
 }
 
-int Utf8SequenceLength(std::uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 }  // namespace ks

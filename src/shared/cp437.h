@@ -1,6 +1,5 @@
 // Code page 437 and Unicode: the glyph of every byte (the glyphs of the
-// control bytes 0-31 and 127 included), the byte of a character, and the
-// length of a UTF-8 sequence.
+// control bytes 0-31 and 127 included) and the byte of a character.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +12,5 @@ int UnicodeToCp437(char32_t c);
 // A printable ASCII character that looks like the byte's glyph ('-', '|',
 // '+' for lines, '#' for blocks, letters without accents, '?' for the rest).
 char Cp437ToAscii(std::uint8_t byte);
-// The length (2 to 4) of the UTF-8 sequence that `lead` begins, or 0 when
-// it begins none: ASCII, a continuation byte, or a byte UTF-8 never uses.
-int Utf8SequenceLength(std::uint8_t lead);
 
 }  // namespace ks

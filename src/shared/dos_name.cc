@@ -7,10 +7,10 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool HasDrive(std::string_view name) {
-  return name.size() >= 2 && name[1] == ':' && FoldCase(name[0]) >= 'A' && FoldCase(name[0]) <= 'Z';
+  if (name.size() < 2 || name[1] != ':') return false;
+  const char letter = UpperCase(name[0]);
+  return letter >= 'A' && letter <= 'Z';
 }
 
 std::vector<std::string_view> SplitComponents(std::string_view path) {
@@ -27,14 +27,6 @@ std::vector<std::string_view> SplitComponents(std::string_view path) {
 
 }  // namespace
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-  }
-  return true;
-}
-
 int SplitDosName(std::string_view dos_name, DosName* name, std::string* why) {
   std::string_view rest = dos_name.substr(0, kMaxNameLength);
   *name = DosName{};
@@ -43,7 +35,7 @@ int SplitDosName(std::string_view dos_name, DosName* name, std::string* why) {
     return kFileNotFound;
   }
   if (HasDrive(rest)) {
-    name->drive = FoldCase(rest[0]);
+    name->drive = UpperCase(rest[0]);
     rest.remove_prefix(2);
   }
   name->rooted = !rest.empty() && IsSeparator(rest[0]);

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text_helpers.h"  // SameIgnoringCase, the way DOS compares two names
+
 namespace ks {
 
 inline constexpr std::size_t kMaxNameLength = 79;
@@ -24,8 +26,5 @@ struct DosName {
 // Splits `dos_name` into its parts. Returns 0, or a DOS error with the
 // reason in `why`: 2 for an empty name, 3 for ".." above a drive's root.
 int SplitDosName(std::string_view dos_name, DosName* name, std::string* why);
-
-// Whether two names are the same but for ASCII case, as DOS compares them.
-bool SameIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace ks

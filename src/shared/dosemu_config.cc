@@ -4,6 +4,7 @@
 
 #include "emulator_config.h"
 #include "emulator_lines.h"
+#include "text_helpers.h"
 
 namespace ks {
 namespace {
@@ -25,8 +26,8 @@ std::optional<ConfigText> ReadText(const std::string& path, const HostFolders& h
 // The Linux folder of an lredir target, "\\linux\fs\srv\bbs" or
 // "linux\fs/srv/bbs" (any case); nullopt for another form.
 std::optional<std::string> LinuxFolder(const std::string& target) {
-  std::string rest = Lower(target).rfind("\\\\", 0) == 0 ? target.substr(2) : target;
-  if (rest.size() < 8 || Lower(rest.substr(0, 8)) != "linux\\fs") return std::nullopt;
+  std::string rest = target.rfind("\\\\", 0) == 0 ? target.substr(2) : target;
+  if (rest.size() < 8 || !SameIgnoringCase(rest.substr(0, 8), "linux\\fs")) return std::nullopt;
   rest = rest.substr(8);
   for (char& c : rest) c = c == '\\' ? '/' : c;
   if (rest.empty()) return "/";
@@ -108,9 +109,7 @@ class DosemuReader {
     const std::size_t skipped = drives_.skipped.size();
     std::optional<ConfigText> text = Read(JoinFolder(c->second.folder, name, '/'));
     if (text || drives_.skipped.size() != skipped) return text;
-    std::string upper = name;
-    for (char& ch : upper) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
-    return Read(JoinFolder(c->second.folder, upper, '/'));
+    return Read(JoinFolder(c->second.folder, Upper(name), '/'));
   }
 
   EmulatorDrives Done() {

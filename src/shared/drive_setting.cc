@@ -1,6 +1,7 @@
 #include "drive_setting.h"
 
 #include "emulator_lines.h"
+#include "text_helpers.h"
 
 namespace ks {
 namespace {
@@ -11,7 +12,7 @@ constexpr std::string_view kEmulators[] = {"dosbox", "dosemu"};
 std::string_view EmulatorOf(std::string_view entry) {
   for (std::string_view kind : kEmulators) {
     if (entry.size() > kind.size() && entry[kind.size()] == ':' &&
-        Lower(std::string(entry.substr(0, kind.size()))) == kind) {
+        SameIgnoringCase(entry.substr(0, kind.size()), kind)) {
       return kind;
     }
   }

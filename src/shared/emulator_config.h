@@ -68,6 +68,7 @@ struct EmulatorDrives {
   std::string unmapped_why;
 };
 
+// The drives of DOSBox's configuration file `conf`.
 EmulatorDrives ReadDosboxConfig(const ConfigText& conf, const HostFolders& host);
 
 // dosemu2's folder `dir` and the files in it that exist.

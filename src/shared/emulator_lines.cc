@@ -1,21 +1,10 @@
 #include "emulator_lines.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "text_helpers.h"
 
 namespace ks {
-
-std::string_view Trim(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 void ForEachLine(std::string_view text, const std::function<void(int, std::string_view)>& each) {
   int number = 0;
@@ -46,8 +35,8 @@ bool MentionsCommand(const std::vector<std::string>& words,
 
 char DriveLetterOf(const std::string& word) {
   if (word.empty() || word.size() > 2 || (word.size() == 2 && word[1] != ':')) return 0;
-  const unsigned char letter = static_cast<unsigned char>(word[0]);
-  return std::isalpha(letter) ? static_cast<char>(std::toupper(letter)) : 0;
+  const char letter = UpperCase(word[0]);
+  return letter >= 'A' && letter <= 'Z' ? letter : 0;
 }
 
 std::string FolderOf(const std::string& path, bool windows) {

@@ -21,8 +21,6 @@ struct LineSite {
   }
 };
 
-std::string_view Trim(std::string_view text);  // spaces and tabs
-std::string Lower(std::string text);           // ASCII
 // Calls `each` with the number (from 1) and text of every line of `text`,
 // without its CR LF or LF.
 void ForEachLine(std::string_view text, const std::function<void(int, std::string_view)>& each);

@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "cp437.h"
+#include "dos_keys.h"
+#include "utf8.h"
 
 namespace ks {
 namespace {
@@ -11,27 +13,12 @@ constexpr std::uint8_t kEscByte = 0x1B;
 constexpr int kShift = 1, kAlt = 2, kCtrl = 4;  // as in xterm's modifier parameter less one
 constexpr std::size_t kMaxParams = 16;
 
-// The keys that DOS gives as 0 and a scan code, and their codes with each modifier.
-enum Key : std::uint8_t {
-  kUp, kDown, kRight, kLeft, kHome, kEnd, kCentre, kIns, kDel, kPgUp, kPgDn, kBackTab,
-  kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
-};
-struct Scans {
-  std::uint8_t plain, shift, ctrl, alt;  // 0 where DOS has none
-};
-constexpr Scans kScans[] = {
-    {72, 72, 141, 152},  {80, 80, 145, 160},  {77, 77, 116, 157},  {75, 75, 115, 155},
-    {71, 71, 119, 151},  {79, 79, 117, 159},  {76, 76, 143, 0},    {82, 82, 146, 162},
-    {83, 83, 147, 163},  {73, 73, 132, 153},  {81, 81, 118, 161},  {15, 15, 148, 165},
-    {59, 84, 94, 104},   {60, 85, 95, 105},   {61, 86, 96, 106},   {62, 87, 97, 107},
-    {63, 88, 98, 108},   {64, 89, 99, 109},   {65, 90, 100, 110},  {66, 91, 101, 111},
-    {67, 92, 102, 112},  {68, 93, 103, 113},  {133, 135, 137, 139}, {134, 136, 138, 140},
-};
+using enum DosKey;
 
 // A sequence's final byte, the key it names and the modifiers the form itself carries.
 struct Final {
   char final;
-  Key key;
+  DosKey key;
   int mods;
 };
 constexpr Final kCursorFinals[] = {
@@ -59,7 +46,7 @@ constexpr Final kTildeFinals[] = {
 // 26, 28, 29, 31-34) and Shift+F1, Shift+F2 as F11, F12.
 struct Numbered {
   int n;
-  Key key;
+  DosKey key;
   int mods;
 };
 constexpr Numbered kTildeKeys[] = {
@@ -81,31 +68,12 @@ constexpr KeypadChar kKeypadChars[] = {
     {'m', '-'}, {'n', '.'}, {'o', '/'}, {'X', '='},
 };
 
-// The scan codes of Alt and a character key, by rows of the keyboard.
-struct AltRow {
-  const char* keys;
-  std::uint8_t first_scan;
-};
-constexpr AltRow kAltRows[] = {
-    {"1234567890-=", 120}, {"qwertyuiop[]", 16}, {"asdfghjkl;'`", 30},
-    {"\\zxcvbnm,./", 43},
-};
-constexpr std::uint8_t kAltBackspace = 14;
-constexpr std::uint8_t kAltOpenBracket = 26;
-constexpr std::uint8_t kAltO = 24;
-constexpr std::uint8_t kCtrlAt = 3;
-
 bool Printable(std::uint8_t byte) { return byte >= 0x20 && byte < 0x7F; }
 
 // The scan code of Alt and a printable character, 0 when DOS has none.
 int AltScan(char c) {
   if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  for (const AltRow& row : kAltRows) {
-    for (const char* k = row.keys; *k != '\0'; ++k) {
-      if (*k == c) return row.first_scan + static_cast<int>(k - row.keys);
-    }
-  }
-  return 0;
+  return AltCharacterScan(c);
 }
 
 const Final* FindFinal(const Final* begin, const Final* end, char final) {
@@ -117,6 +85,13 @@ const Final* FindFinal(const Final* begin, const Final* end, char final) {
 template <std::size_t N>
 const Final* FindFinal(const Final (&table)[N], char final) {
   return FindFinal(table, table + N, final);
+}
+
+// The modifier that chooses the code: Alt before Ctrl before Shift.
+Modifier ModifierOf(int mods) {
+  if ((mods & kAlt) != 0) return Modifier::kAlt;
+  if ((mods & kCtrl) != 0) return Modifier::kCtrl;
+  return (mods & kShift) != 0 ? Modifier::kShift : Modifier::kNone;
 }
 
 // The modifiers of an xterm parameter (1 none, 2 Shift, 3 Alt, 5 Ctrl ...);
@@ -166,12 +141,12 @@ void KeyDecoder::Expire(std::deque<int>& keys) {
     case State::kCsi:
     case State::kSs3:
       if (params_.empty() && !broken_) {
-        Abandon(state_ == State::kCsi ? kAltOpenBracket : kAltO, keys);
+        Abandon(state_ == State::kCsi ? '[' : 'O', keys);
         return;
       }
       break;
     case State::kUtf8:
-      if (got_ == 0) Meta(lead_ & 0x7F, keys);
+      if (character_.size() == 1) Meta(static_cast<std::uint8_t>(character_[0]) & 0x7F, keys);
       break;
     default:
       break;
@@ -183,6 +158,7 @@ void KeyDecoder::Reset() {
   state_ = State::kGround;
   alt_ = broken_ = false;
   params_.clear();
+  character_.clear();
 }
 
 void KeyDecoder::Step(std::uint8_t byte, bool new_read, std::deque<int>& keys) {
@@ -219,7 +195,7 @@ void KeyDecoder::Ground(std::uint8_t byte, std::deque<int>& keys) {
   if (byte == kEscByte) {
     state_ = State::kEsc;
   } else if (byte == 0) {
-    keys.insert(keys.end(), {0, kCtrlAt});
+    keys.insert(keys.end(), {0, kScanCtrlAt});
   } else if (byte == 0x7F) {
     keys.push_back(8);
   } else if (byte < 0x80) {
@@ -230,12 +206,10 @@ void KeyDecoder::Ground(std::uint8_t byte, std::deque<int>& keys) {
     } else {
       Character(high_[byte - 0x80], keys);
     }
-  } else if (const int length = Utf8SequenceLength(byte); length != 0) {
+  } else if (const char lead = static_cast<char>(byte);
+             DecodeUtf8({&lead, 1}).form == Utf8Char::Form::kShort) {
+    character_.assign(1, lead);
     state_ = State::kUtf8;
-    needed_ = length - 1;
-    lead_ = byte;
-    code_ = byte & (0x3F >> needed_);
-    got_ = 0;
   } else {
     Meta(byte & 0x7F, keys);  // cannot start a UTF-8 character
   }
@@ -273,7 +247,7 @@ void KeyDecoder::InCsi(std::uint8_t byte, std::deque<int>& keys) {
   } else if (byte >= 0x20 && byte <= 0x2F) {
     broken_ = true;  // an intermediate byte: no key has one
   } else if (params_.empty() && !broken_) {
-    Abandon(kAltOpenBracket, keys);
+    Abandon('[', keys);
     Ground(byte, keys);
   } else {
     Reset();
@@ -309,7 +283,7 @@ void KeyDecoder::InSs3(std::uint8_t byte, std::deque<int>& keys) {
   const int mods = bare ? 0 : ModsOf(std::atoi(params_.c_str()));
   if (byte < 0x40 || byte > 0x7E) {
     if (bare) {
-      Abandon(kAltO, keys);
+      Abandon('O', keys);
     } else {
       Reset();
     }
@@ -331,26 +305,21 @@ void KeyDecoder::InSs3(std::uint8_t byte, std::deque<int>& keys) {
 }
 
 void KeyDecoder::InUtf8(std::uint8_t byte, std::deque<int>& keys) {
-  if ((byte & 0xC0) != 0x80) {  // broken: a lone lead byte was a meta byte
-    const bool lone_lead = got_ == 0;
-    Reset();
-    if (lone_lead) Meta(lead_ & 0x7F, keys);
-    Ground(byte, keys);
+  character_ += static_cast<char>(byte);
+  const Utf8Char c = DecodeUtf8(character_);
+  if (c.form == Utf8Char::Form::kShort) return;
+  const auto lead = static_cast<std::uint8_t>(character_[0]);
+  Reset();
+  if (c.form == Utf8Char::Form::kWhole) {
+    Character(c.code, keys);
     return;
   }
-  code_ = (code_ << 6) | (byte & 0x3F);
-  ++got_;
-  if (--needed_ > 0) return;
-  Reset();
-  Character(code_, keys);
+  if (c.length == 1) Meta(lead & 0x7F, keys);  // broken: a lone lead byte was a meta byte
+  Ground(byte, keys);
 }
 
-void KeyDecoder::Extended(int key, int mods, std::deque<int>& keys) {
-  const Scans& scans = kScans[key];
-  const int scan = (mods & kAlt) != 0    ? scans.alt
-                   : (mods & kCtrl) != 0 ? scans.ctrl
-                   : (mods & kShift) != 0 ? scans.shift
-                                          : scans.plain;
+void KeyDecoder::Extended(DosKey key, int mods, std::deque<int>& keys) {
+  const int scan = ExtendedScan(key, ModifierOf(mods));
   if (scan != 0) keys.insert(keys.end(), {0, scan});
 }
 
@@ -359,7 +328,7 @@ void KeyDecoder::Meta(std::uint8_t low, std::deque<int>& keys) {
   if (low == ' ') {
     keys.push_back(' ');  // DOS gives Alt+Space as a blank
   } else if (low == 0x7F || low == 8) {
-    keys.insert(keys.end(), {0, kAltBackspace});
+    keys.insert(keys.end(), {0, kScanAltBackspace});
   } else if (const int scan = Printable(low) ? AltScan(static_cast<char>(low)) : 0) {
     keys.insert(keys.end(), {0, scan});
   }
@@ -371,10 +340,10 @@ void KeyDecoder::Character(char32_t c, std::deque<int>& keys) {
 }
 
 // An ESC [ or ESC O that no sequence follows was Alt and that key.
-void KeyDecoder::Abandon(std::uint8_t alt_scan, std::deque<int>& keys) {
+void KeyDecoder::Abandon(std::uint8_t key, std::deque<int>& keys) {
   if (alt_) keys.push_back(kEscByte);
   Reset();
-  keys.insert(keys.end(), {0, alt_scan});
+  Meta(key, keys);
 }
 
 }  // namespace ks

@@ -35,6 +35,8 @@
 #include <string>
 #include <string_view>
 
+#include "dos_keys.h"
+
 namespace ks {
 
 class KeyDecoder {
@@ -66,10 +68,10 @@ class KeyDecoder {
   void InSs3(std::uint8_t byte, std::deque<int>& keys);
   void InUtf8(std::uint8_t byte, std::deque<int>& keys);
   void FinishCsi(char final, std::deque<int>& keys);
-  void Extended(int key, int mods, std::deque<int>& keys);
+  void Extended(DosKey key, int mods, std::deque<int>& keys);
   void Meta(std::uint8_t low, std::deque<int>& keys);
   void Character(char32_t c, std::deque<int>& keys);
-  void Abandon(std::uint8_t alt_scan, std::deque<int>& keys);
+  void Abandon(std::uint8_t key, std::deque<int>& keys);
 
   bool utf8_;
   HighBytes high_;
@@ -77,10 +79,7 @@ class KeyDecoder {
   bool alt_ = false;     // an ESC came before this sequence's ESC
   bool broken_ = false;  // the sequence holds something no key has
   std::string params_;
-  char32_t code_ = 0;  // UTF-8: the character so far
-  int needed_ = 0;     // UTF-8: continuation bytes still to come
-  int got_ = 0;        // UTF-8: continuation bytes so far
-  std::uint8_t lead_ = 0;
+  std::string character_;  // UTF-8: the bytes of the character so far
 };
 
 // Takes the first of the keys a key source has decoded and queued; false

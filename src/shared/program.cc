@@ -11,6 +11,7 @@ namespace {
 
 std::optional<std::string> pending_run_error;
 std::vector<std::string> why_lines;
+bool own_output = false;
 
 // A fixed 16-bit code for the source file of a call site: the "segment".
 std::uint16_t FileCode(std::string_view path) {
@@ -45,8 +46,13 @@ std::optional<std::string> PendingRunErrorLine() { return pending_run_error; }
 void ClearRunError() {
   pending_run_error.reset();
   why_lines.clear();
+  own_output = false;
   ForgetFileFailure();
 }
+
+void NoteOwnOutput() { own_output = true; }
+
+bool ScreenIsTranscript() { return !own_output; }
 
 void SayWhy(std::string line) { why_lines.push_back(std::move(line)); }
 

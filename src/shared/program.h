@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,9 +52,16 @@ inline void CheckIo(int error, CallSite site = CallSite::current()) {
 }
 
 // The report line of the last run-time error stop, and forgetting it (and
-// every pending standard-error line).
+// every pending standard-error line, and a note of the program's own output).
 std::optional<std::string> PendingRunErrorLine();
 void ClearRunError();
+
+// Notes that the program printed its own output to standard output (text
+// for a pipe): the screen it leaves is then no transcript, and is not
+// printed after that output at the end.
+void NoteOwnOutput();
+// Whether the screen left at the end is to be printed as the transcript.
+bool ScreenIsTranscript();
 
 // Queues one line for standard error, printed after the screen at the end;
 // standard output stays the screen's transcript.
@@ -62,7 +70,16 @@ void SayWhy(std::string line);
 std::vector<std::string> TakeWhyLines();
 std::string RunErrorLine(int error, std::uint16_t segment, std::uint16_t offset);
 
-// A program's body, run by RunProgram or by a test in-process.
-using ProgramBody = void (*)(int argc, char** argv);
+// A program's body, run on the console by RunProgram or by a test
+// in-process. It carries what it works on; it ends by returning (exit code
+// 0) or by Halt.
+using ProgramBody = std::function<void(int argc, char** argv)>;
+
+// What a program settles from its arguments alone, before the console is
+// set up (its options, its files, output that needs no console): the body
+// to run on the console next, or an empty one when the run is over with
+// exit code 0. Halt ends the run there with another. What it has to say it
+// prints itself.
+using ProgramStart = ProgramBody (*)(int argc, char** argv);
 
 }  // namespace ks

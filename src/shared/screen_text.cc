@@ -34,7 +34,7 @@ bool Shows(const Cell& cell, bool colour) {
 // The number of cells of a row up to its last one that shows something.
 int ShownWidth(const Screen& screen, int row, bool colour) {
   int width = kScreenCols;
-  while (width > 0 && !Shows(screen.At(width, row), colour)) --width;
+  while (width > 0 && !Shows(screen.At({width, row}), colour)) --width;
   return width;
 }
 
@@ -52,8 +52,8 @@ std::string Sgr(std::uint8_t attr) {
 // The first `width` cells of a row, with a reset after them in colour.
 void AppendRow(std::string& out, const Screen& screen, int row, int width, bool colour, bool utf8) {
   for (int col = 1; col <= width; ++col) {
-    const Cell& cell = screen.At(col, row);
-    if (colour && (col == 1 || cell.attr != screen.At(col - 1, row).attr)) out += Sgr(cell.attr);
+    const Cell& cell = screen.At({col, row});
+    if (colour && (col == 1 || cell.attr != screen.At({col - 1, row}).attr)) out += Sgr(cell.attr);
     if (utf8) {
       AppendUtf8(out, Cp437ToUnicode(cell.ch));
     } else {

@@ -19,7 +19,7 @@ int ScreenView::ViewTop(const Screen& screen, int top, int rows) {
   };
   if (screen.first_written_row > 0) bring_into_view(screen.first_written_row);
   bring_into_view(screen.written_row);
-  if (!screen.CursorHidden()) bring_into_view(screen.cursor_row);
+  if (!screen.CursorHidden()) bring_into_view(screen.cursor.row);
   return std::clamp(top, 1, kScreenRows - rows + 1);
 }
 
@@ -42,7 +42,7 @@ void ScreenView::Reset() {
 }
 
 bool ScreenView::RowChanged(const Screen& screen, int row) const {
-  const auto first = (row - 1) * kScreenCols;
+  const auto first = Screen::Index({1, row});
   return !std::equal(screen.cells.begin() + first, screen.cells.begin() + first + kScreenCols,
                      shown_.cells.begin() + first);
 }
@@ -60,16 +60,16 @@ void ScreenView::Paint(const Screen& screen) {
   top_ = top;
   if (repaint_all_) ClearAll();
   for (int row = top_; row < top_ + rows; ++row) {
-    if (repaint_all_ || RowChanged(screen, row)) DrawRow(screen, row, row - top_, cols);
+    if (repaint_all_ || RowChanged(screen, row)) DrawRow(screen, row, OnHost({1, row}), cols);
   }
   if (repaint_all_ && small) {
-    DrawNote(SizeNote(device_, size.width, size.height, top_, rows), size.height - 1, size.width);
+    DrawNote(SizeNote(device_, size.width, size.height, top_, rows), {1, size.height}, size.width);
   }
   if (&screen != &shown_) shown_ = screen;
   repaint_all_ = false;
-  const bool visible = !screen.CursorHidden() && screen.cursor_row >= top_ &&
-                       screen.cursor_row < top_ + rows && screen.cursor_col <= cols;
-  ShowCursor(screen, visible, screen.cursor_row - top_, screen.cursor_col);
+  const bool visible = !screen.CursorHidden() && screen.cursor.row >= top_ &&
+                       screen.cursor.row < top_ + rows && screen.cursor.col <= cols;
+  ShowCursor(screen, visible, OnHost(screen.cursor));
   EndPaint();
   throttle_.Painted();
 }

@@ -11,6 +11,7 @@
 
 #include "console.h"
 #include "paint_throttle.h"
+#include "position.h"
 
 namespace ks {
 
@@ -42,17 +43,29 @@ class ScreenView : public Presenter {
   struct Size {
     int width = 0, height = 0;  // 0 when the host cannot tell
   };
-  // The host's side: its size, and drawing on its lines (0-based).
+  // A place on the host's screen counted from 0 across and down, as the
+  // host's own calls take it.
+  struct HostCell {
+    int x = 0, y = 0;
+  };
+  // The host's cell of a place on its screen.
+  static HostCell ZeroBased(Position at) { return {at.col - 1, at.row - 1}; }
+
+  // The host's side: its size, and drawing at places on its screen, counted
+  // as the model counts them (column and line from 1).
   virtual Size HostSize() = 0;
   virtual void ClearAll() {}
-  virtual void DrawRow(const Screen& screen, int row, int line, int cols) = 0;
-  virtual void DrawNote(const std::string& note, int line, int width) = 0;
-  // The cursor at `line` and `col` (1-based) when `visible`, else hidden.
-  virtual void ShowCursor(const Screen& screen, bool visible, int line, int col) = 0;
+  // Draws the first `cols` cells of model row `row` from `at` on.
+  virtual void DrawRow(const Screen& screen, int row, Position at, int cols) = 0;
+  virtual void DrawNote(const std::string& note, Position at, int width) = 0;
+  // The cursor at `at` when `visible`, else hidden.
+  virtual void ShowCursor(const Screen& screen, bool visible, Position at) = 0;
   virtual void EndPaint() {}  // sends what was drawn
 
  private:
   void Paint(const Screen& screen);
+  // Where a place of the model stands on the host's screen.
+  Position OnHost(Position in_model) const { return {in_model.col, in_model.row - top_ + 1}; }
   bool RowChanged(const Screen& screen, int row) const;
 
   std::string device_;

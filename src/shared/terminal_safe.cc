@@ -2,22 +2,18 @@
 
 #include <cstdio>
 
-#include "cp437.h"
+#include "utf8.h"
 
 namespace ks {
 namespace {
 
 // The length of the UTF-8 character at the start of `text` when it is a
-// well-formed one outside the C1 controls, else 0.
+// whole one outside the C1 controls, else 0.
 std::size_t PrintableUtf8Length(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const auto length = static_cast<std::size_t>(Utf8SequenceLength(lead));
-  if (length == 0 || text.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0;
-  }
-  const bool c1 = lead == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0;
-  return c1 ? 0 : length;
+  const Utf8Char c = DecodeUtf8(text);
+  if (c.form != Utf8Char::Form::kWhole || c.length < 2) return 0;
+  const bool c1 = c.length == 2 && c.code < 0xA0;
+  return c1 ? 0 : c.length;
 }
 
 }  // namespace

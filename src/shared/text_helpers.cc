@@ -1,5 +1,7 @@
 #include "text_helpers.h"
 
+#include <algorithm>
+
 #include "console.h"
 
 namespace ks {
@@ -102,6 +104,32 @@ Str255 DateText() {
   };
   return two_digits(today.month) + "-" + two_digits(today.day) + "-" +
          IntText(static_cast<std::uint32_t>(today.year));
+}
+
+char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+char LowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), UpperCase);
+  return text;
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), LowerCase);
+  return text;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return UpperCase(x) == UpperCase(y); });
+}
+
+std::string_view Trim(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
 }
 
 }  // namespace ks

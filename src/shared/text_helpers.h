@@ -1,8 +1,10 @@
 // Coloured writing by character class, string padding and centring, number
-// and date text.
+// and date text; ASCII case and blanks of names and configuration lines.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "str255.h"
 
@@ -30,5 +32,14 @@ Str255 Center(const Str255& text, std::int16_t width);
 Str255 Replicate(const Str255& text, std::int16_t count);
 Str255 IntText(std::uint32_t value);
 Str255 DateText();  // MM-DD-YYYY
+
+// ASCII case: only 'a'-'z' and 'A'-'Z' change, every other byte stays.
+char UpperCase(char c);
+char LowerCase(char c);
+std::string Upper(std::string text);
+std::string Lower(std::string text);
+// Whether two texts are the same but for ASCII case, as DOS compares names.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+std::string_view Trim(std::string_view text);  // spaces and tabs at either end
 
 }  // namespace ks

@@ -10,7 +10,6 @@
 #include "page_printer.h"
 #include "pause_prompt.h"
 #include "program.h"
-#include "run_program.h"
 #include "terminal.h"
 #include "terminal_safe.h"
 
@@ -112,14 +111,21 @@ void BlankScreen() {
   ClrScr();
 }
 
-std::vector<CheckedFile> checked_files;
+// Leaves the screen blank when it goes, however the show ends.
+class BlankAtEnd {
+ public:
+  BlankAtEnd() = default;
+  BlankAtEnd(const BlankAtEnd&) = delete;
+  BlankAtEnd& operator=(const BlankAtEnd&) = delete;
+  ~BlankAtEnd() { BlankScreen(); }
+};
 
 // The next checked file's text for the screen, read as it comes to be
 // shown; one that cannot be shown now ends the run, named after it.
-NextBulletin NextCheckedFile() {
-  return [next = std::size_t{0}](std::string* bytes) mutable {
-    if (next == checked_files.size()) return false;
-    const CheckedFile& file = checked_files[next++];
+NextBulletin NextCheckedFile(const std::vector<CheckedFile>& files) {
+  return [&files, next = std::size_t{0}](std::string* bytes) mutable {
+    if (next == files.size()) return false;
+    const CheckedFile& file = files[next++];
     BulletinSource source = ReadBulletinAgain(file.name, file.stamp);
     if (!source.ok) {
       SayWhy(file.name + ": " + source.error);
@@ -130,30 +136,26 @@ NextBulletin NextCheckedFile() {
   };
 }
 
-// On a terminal the pages with their prompts; else the pages as text.
-void ViewBody(int, char**) {
+// On a terminal the pages with their prompts; else the pages as text,
+// which are then all the run prints.
+void ViewBody(const std::vector<CheckedFile>& files) {
   if (TerminalStarted()) {
-    ShowOnScreen(NextCheckedFile());
+    ShowOnScreen(NextCheckedFile(files));
     return;
   }
-  const bool printed = PrintAll(checked_files, PageForm::kColour);
-  BlankScreen();
+  const bool printed = PrintAll(files, PageForm::kColour);
+  NoteOwnOutput();
   if (!printed) Halt(kExitNotShown);
 }
 
 }  // namespace
 
 void ShowOnScreen(const NextBulletin& next) {
+  const BlankAtEnd blank_at_end;
   PromptAtPageEnd prompt;
   std::string bytes;
-  try {
-    while (next(&bytes) && ShowBulletin(bytes, prompt)) {
-    }
-  } catch (const ProgramExit&) {
-    BlankScreen();
-    throw;
+  while (next(&bytes) && ShowBulletin(bytes, prompt)) {
   }
-  BlankScreen();
 }
 
 void ShowOnScreen(const std::vector<ViewFile>& files) {
@@ -165,28 +167,25 @@ void ShowOnScreen(const std::vector<ViewFile>& files) {
   });
 }
 
-int KsviewMain(int argc, char** argv) {
+ProgramBody KsviewMain(int argc, char** argv) {
   const Arguments args = ParseArguments(argc, argv);
   if (args.help) {
     std::fputs(kUsage, stdout);
-    return 0;
+    return {};
   }
   if (!args.error.empty()) {
     std::fprintf(stderr, "ksview: %s\n%s", args.error.c_str(), kUsage);
-    return kExitUsage;
+    Halt(kExitUsage);
   }
   std::vector<CheckedFile> files;
-  if (!CheckAll(args.files, &files)) return kExitNotShown;
-  switch (args.output) {
-    case Output::kPlain:
-      return PrintAll(files, PageForm::kPlain) ? 0 : kExitNotShown;
-    case Output::kHtml:
-      return PrintAll(files, PageForm::kHtml) ? 0 : kExitNotShown;
-    case Output::kScreen:
-      break;
+  if (!CheckAll(args.files, &files)) Halt(kExitNotShown);
+  if (args.output == Output::kScreen) {
+    return [files = std::move(files)](int, char**) { ViewBody(files); };
   }
-  checked_files = std::move(files);
-  return RunProgram(argc, argv, ViewBody);
+  if (!PrintAll(files, args.output == Output::kPlain ? PageForm::kPlain : PageForm::kHtml)) {
+    Halt(kExitNotShown);
+  }
+  return {};
 }
 
 }  // namespace ks

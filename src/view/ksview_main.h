@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "program.h"
+
 namespace ks {
 
 inline constexpr int kExitNotShown = 1;  // a file or standard output failed
@@ -26,13 +28,15 @@ void ShowOnScreen(const NextBulletin& next);
 // The same for files whose text is at hand.
 void ShowOnScreen(const std::vector<ViewFile>& files);
 
-// Reads and checks every file first, keeping only what tells it again: one
-// that cannot be shown ends the run with its reason on standard error
-// before anything is shown. Then reads each file again as it is shown, and
-// one that is no longer the file checked, unchanged, ends the run there
-// with its reason on standard error. On a terminal shows the pages with the
-// pause prompt; else prints them (as text, glyphs only with --plain, or as
-// an HTML page with --html) as each page ends. Returns the exit code.
-int KsviewMain(int argc, char** argv);
+// The start of ksview, before the console is set up. Reads and checks
+// every file first, keeping only what tells it again: one that cannot be
+// shown ends the run with its reason on standard error before anything is
+// shown. Then reads each file again as it is shown, and one that is no
+// longer the file checked, unchanged, ends the run there with its reason
+// on standard error. With --plain or --html prints the pages (as text of
+// glyphs only, or as an HTML page) as each page ends, and gives no body;
+// else gives the body that shows the pages with the pause prompt on a
+// terminal, or prints them as text in colours.
+ProgramBody KsviewMain(int argc, char** argv);
 
 }  // namespace ks

@@ -75,8 +75,8 @@ std::string PageHtml(const Screen& page) {
   std::string out = "<pre class=\"screen\">";
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int col = 1; col <= kScreenCols; ++col) {
-      const Cell& cell = page.At(col, row);
-      if (col == 1 || cell.attr != page.At(col - 1, row).attr) {
+      const Cell& cell = page.At({col, row});
+      if (col == 1 || cell.attr != page.At({col - 1, row}).attr) {
         if (col > 1) out += "</span>";
         out += SpanOpen(cell.attr);
       }

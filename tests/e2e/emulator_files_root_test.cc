@@ -175,7 +175,7 @@ const Row kRootOnlyRows[] = {
      }},
 };
 
-class EmulatorFilesTest : public BoardRunTest {
+class EmulatorFilesRootTest : public BoardRunTest {
  protected:
   // A fresh scene of root's; for `account` other than root, its board, its
   // C: and its folder of configurations are that account's.
@@ -233,13 +233,13 @@ class EmulatorFilesTest : public BoardRunTest {
   }
 };
 
-TEST_F(EmulatorFilesTest, ARunAsRootTakesNoDriveFromWhatAnotherAccountCouldSteer) {
+TEST_F(EmulatorFilesRootTest, ARunAsRootTakesNoDriveFromWhatAnotherAccountCouldSteer) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root: the run under attack is root's";
   for (const Row& row : kRootOnlyRows) Check(row, 0, BinDir() / "ksumma", {});
   for (const Row& row : kEveryAccount) Check(row, 0, BinDir() / "ksumma", {});
 }
 
-TEST_F(EmulatorFilesTest, AnyAccountRefusesAFifoADeviceAndAFileOverTheLimit) {
+TEST_F(EmulatorFilesRootTest, AnyAccountRefusesAFifoADeviceAndAFileOverTheLimit) {
   if (geteuid() != 0) {
     for (const Row& row : kEveryAccount) Check(row, geteuid(), BinDir() / "ksumma", {});
     return;

@@ -81,9 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Step(in);
     const ks::WindowRect w = ks::ActiveWindow();
     const ks::Screen& s = ks::CurrentScreen();
-    if (w.x1 < 1 || w.y1 < 1 || w.x2 > ks::kScreenCols || w.y2 > ks::kScreenRows ||
-        w.x1 > w.x2 || w.y1 > w.y2 || s.cursor_col < w.x1 || s.cursor_col > w.x2 ||
-        s.cursor_row < w.y1 || s.cursor_row > w.y2) {
+    if (w.x1 < 1 || w.y1 < 1 || w.x2 > ks::kScreenCols || w.y2 > ks::kScreenRows || w.x1 > w.x2 ||
+        w.y1 > w.y2 || s.cursor.col < w.x1 || s.cursor.col > w.x2 || s.cursor.row < w.y1 ||
+        s.cursor.row > w.y2) {
       std::abort();
     }
   }

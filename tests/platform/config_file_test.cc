@@ -23,7 +23,7 @@ std::string RecordImage() {
   return image;
 }
 
-TEST(ConfigRecordTest, ReadsTheSixSlotsOfRecordZero) {
+TEST(ConfigFileTest, ReadsTheSixSlotsOfRecordZero) {
   test::ScopedTempDir dir;
   WriteFile("KSUMMA.CFG", RecordImage() + "extra");
   DosFile file;
@@ -37,7 +37,7 @@ TEST(ConfigRecordTest, ReadsTheSixSlotsOfRecordZero) {
   EXPECT_EQ(record.AsciiFile.view(), "C:\\A.ASC");
 }
 
-TEST(ConfigRecordTest, WriteChangesOnlyWhatChangedAndKeepsTheRestOfTheFile) {
+TEST(ConfigFileTest, WriteChangesOnlyWhatChangedAndKeepsTheRestOfTheFile) {
   test::ScopedTempDir dir;
   WriteFile("KSUMMA.CFG", RecordImage() + "tail bytes");
   DosFile file;
@@ -53,7 +53,7 @@ TEST(ConfigRecordTest, WriteChangesOnlyWhatChangedAndKeepsTheRestOfTheFile) {
   EXPECT_EQ(ReadFile("KSUMMA.CFG"), expected);
 }
 
-TEST(ConfigRecordTest, ShortFileStopsWithReadPastEnd) {
+TEST(ConfigFileTest, ShortFileStopsWithReadPastEnd) {
   test::TestHost host;
   test::ScopedTempDir dir;
   WriteFile("KSUMMA.CFG", RecordImage().substr(0, 1535));

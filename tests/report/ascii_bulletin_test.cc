@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ansi_bulletin.h"
 #include "bulletin_screen.h"
@@ -20,6 +21,8 @@ namespace fs = std::filesystem;
 using test::BulletinScreen;
 using test::CrLfLines;
 using test::ReadFile;
+using test::Spot;
+using test::SpotsOfBothBulletins;
 
 std::string Golden(const char* case_name) {
   return ReadFile(fs::path(KS_GOLDEN_DIR) / case_name / "bulletin.asc");
@@ -64,54 +67,26 @@ TEST_F(AsciiBulletinTest, EveryPieceStandsInItsColumns) {
   const BulletinScreen screen(Write());
   EXPECT_EQ(screen.rows(), 23);
   EXPECT_EQ(screen.unknown(), 0);
-  const std::string mismatches = SpotMismatches(screen, {
-      {1, 1, "@CLS@ "},
-      {2, 1, "\xDA\xC4"},
-      {2, 78, "\xC4\xBF "},
-      {3, 1, "\xB3\xDE KSUMMA!! v1.00 *        TriBBS Statistics Report        * For: "},
-      {3, 66, " 12-25-1995 \xDD\xB3 "},
-      {4, 1, "\xC0\xC4"},
-      {4, 78, "\xC4\xD9 "},
-      {5, 1, std::string(33, ' ') + "The Example BBS "},
-      {6, 1, std::string(79, '\xC4') + " "},
-      {7, 1, "Calls by BPS:    2400: "},
-      {7, 34, "4800: "},
-      {7, 50, "7200: "},
-      {7, 66, "9600: "},
-      {8, 17, "12000: "},
-      {8, 33, "14400: "},
-      {9, 17, "21600: "},
-      {9, 64, " 28800: "},
-      {10, 79, "\xC4 "},
-      {11, 4, "Number of Calls Received: "},
-      {11, 53, "# of Bulletins Read: "},
-      {12, 6, "Number of Local Logons: "},
-      {12, 57, "Messages Posted: "},
-      {13, 9, "Door Progs Accessed: "},
-      {13, 49, "Number of Chat Requests: "},
-      {14, 12, "Files Downloaded: "},
-      {14, 57, "New User Logons: "},
-      {15, 14, "Files Uploaded: "},
-      {15, 49, "Incorrect Pswd Attempts: "},
-      {15, 78, "   "},
-      {16, 1, std::string(13, ' ') + "CARRIER DROPS!: "},
-      {17, 79, "\xC4 "},
-      {18, 1, "YOuR SYSTeM OPeRaTOR(S): John Doe "},
-      {20, 1, " \xDA\xC4"},
-      {20, 78, "\xC4\xBF "},
-      {21, 1, " \xB3\xDE" + std::string(kBulletinCredit) + "\xDD\xB3 "},
-      {22, 1, " \xC0\xC4"},
-      {22, 78, "\xC4\xD9 "},
-      {23, 1, std::string(36, ' ') + "@PAUSE@ "},
-  });
+  const std::vector<Spot> plain_only = {
+      {{1, 6}, std::string(79, '\xC4') + " "},
+      {{53, 11}, "# of Bulletins Read: "},
+      {{57, 12}, "Messages Posted: "},
+      {{49, 13}, "Number of Chat Requests: "},
+      {{57, 14}, "New User Logons: "},
+      {{49, 15}, "Incorrect Pswd Attempts: "},
+      {{78, 15}, "   "},
+      {{1, 16}, std::string(13, ' ') + "CARRIER DROPS!: "},
+  };
+  const std::string mismatches =
+      SpotMismatches(screen, SpotsOfBothBulletins()) + SpotMismatches(screen, plain_only);
   EXPECT_EQ(mismatches, "");
   for (int row : {7, 8, 9}) {
-    for (int col : {24, 40, 56, 72}) EXPECT_EQ(screen.Text(row, col, 5), "  00 ") << row;
+    for (int col : {24, 40, 56, 72}) EXPECT_EQ(screen.Text({col, row}, 5), "  00 ") << row;
   }
   for (int row = 11; row <= 16; ++row) {
-    EXPECT_EQ(screen.Text(row, 28, 7), ":   00 ") << row;
+    EXPECT_EQ(screen.Text({28, row}, 7), ":   00 ") << row;
     if (row < 16) {
-      EXPECT_EQ(screen.Text(row, 72, 6), ":   00") << row;
+      EXPECT_EQ(screen.Text({72, row}, 6), ":   00") << row;
     }
   }
 }

@@ -21,10 +21,6 @@ using test::ReadFile;
 using BulletinWriter = void (*)(const LoadedConfig& config, const CallStats& stats,
                                 const BoardFiles& files);
 
-// What the failure runs write: RunInProcess takes a plain function.
-BulletinWriter failing_writer = nullptr;
-LoadedConfig failing_config;
-
 TEST(BulletinFileTest, EitherWriterStopsWithTheRunTimeErrorAndLeavesTheOldFile) {
   const struct {
     const char* name;
@@ -58,13 +54,11 @@ TEST(BulletinFileTest, EitherWriterStopsWithTheRunTimeErrorAndLeavesTheOldFile) 
       SCOPED_TRACE(std::string(writer.name) + " " + c.file);
       test::ScopedTempDir scratch;
       c.prepare();
-      failing_config =
+      LoadedConfig config =
           test::BulletinConfig("John Doe", "The Example BBS", "OTHER.ANS", "OTHER.ASC");
-      failing_config.*writer.file = c.file;
-      failing_writer = writer.write;
-      const test::Outcome outcome = test::RunInProcess([](int, char**) {
-        failing_writer(failing_config, {}, FindBoardFiles(failing_config));
-      });
+      config.*writer.file = c.file;
+      const test::Outcome outcome = test::RunInProcess(
+          [&config, &writer](int, char**) { writer.write(config, {}, FindBoardFiles(config)); });
       EXPECT_EQ(outcome.exit_code, c.code);
       ASSERT_TRUE(outcome.run_error.has_value());
       EXPECT_TRUE(test::IsRunErrorLine(*outcome.run_error, c.code)) << *outcome.run_error;

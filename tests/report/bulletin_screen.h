@@ -6,10 +6,11 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "position.h"
 
 namespace ks::test {
 
@@ -21,9 +22,9 @@ class BulletinScreen {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       const char c = bytes[i];
       if (c == '\r') {
-        col_ = 1;
+        cursor_.col = 1;
       } else if (c == '\n') {
-        ++row_;
+        ++cursor_.row;
       } else if (c == '\x1b') {
         i = Sequence(bytes, i);
       } else {
@@ -37,10 +38,10 @@ class BulletinScreen {
   // Bytes that were neither a character, a line end nor a known sequence.
   int unknown() const { return unknown_; }
 
-  // `length` columns of `row` from `col` on, blanks where nothing was written.
-  std::string Text(int row, int col, int length) const {
-    if (row < 1 || row > rows()) return std::string(static_cast<std::size_t>(length), ' ');
-    return cells_[row - 1].substr(col - 1, static_cast<std::size_t>(length));
+  // `length` columns from `at` on, blanks where nothing was written.
+  std::string Text(Position at, int length) const {
+    if (at.row < 1 || at.row > rows()) return std::string(static_cast<std::size_t>(length), ' ');
+    return cells_[at.row - 1].substr(at.col - 1, static_cast<std::size_t>(length));
   }
 
   // The column where `text` first starts in `row`, 0 when it is not there.
@@ -75,7 +76,8 @@ class BulletinScreen {
     }
     const std::string_view params = bytes.substr(i + 2, end - i - 2);
     if (bytes[end] == 'C' && params.find(';') == std::string_view::npos) {
-      col_ = std::min(kCols, col_ + (params.empty() ? 1 : std::stoi(std::string(params))));
+      cursor_.col =
+          std::min(kCols, cursor_.col + (params.empty() ? 1 : std::stoi(std::string(params))));
     } else if (bytes[end] != 'm') {
       ++unknown_;
     }
@@ -83,33 +85,31 @@ class BulletinScreen {
   }
 
   void Put(char c) {
-    while (static_cast<int>(cells_.size()) < row_) cells_.emplace_back(kCols, ' ');
-    cells_[row_ - 1][col_ - 1] = c;
-    if (++col_ > kCols) {
-      col_ = 1;
-      ++row_;
+    while (static_cast<int>(cells_.size()) < cursor_.row) cells_.emplace_back(kCols, ' ');
+    cells_[cursor_.row - 1][cursor_.col - 1] = c;
+    if (++cursor_.col > kCols) {
+      cursor_ = {1, cursor_.row + 1};
     }
   }
 
   std::vector<std::string> cells_;
-  int row_ = 1;
-  int col_ = 1;
+  Position cursor_;
   int unknown_ = 0;
 };
 
-// A text expected at a row and column of a rendered bulletin.
+// A text expected at a place of a rendered bulletin.
 struct Spot {
-  int row, col;
+  Position at;
   std::string text;
 };
 
 // One line for every spot that does not hold its text; empty when all do.
-inline std::string SpotMismatches(const BulletinScreen& screen, std::initializer_list<Spot> spots) {
+inline std::string SpotMismatches(const BulletinScreen& screen, const std::vector<Spot>& spots) {
   std::string mismatches;
   for (const Spot& s : spots) {
-    const std::string got = screen.Text(s.row, s.col, static_cast<int>(s.text.size()));
+    const std::string got = screen.Text(s.at, static_cast<int>(s.text.size()));
     if (got != s.text) {
-      mismatches += "row " + std::to_string(s.row) + " column " + std::to_string(s.col) +
+      mismatches += "row " + std::to_string(s.at.row) + " column " + std::to_string(s.at.col) +
                     ": \"" + got + "\" instead of \"" + s.text + "\"\n";
     }
   }

@@ -104,7 +104,7 @@ TEST_F(CallerLogTest, CtrlBreakIsNoticedWhileTheLogIsRead) {
   EXPECT_EQ(exit_code, 255);
   EXPECT_LT(sent, 6 * part.size());
   EXPECT_EQ(test::RowText(14).substr(0, 2), "^C");
-  EXPECT_EQ(CurrentScreen().cursor_row, 15);
+  EXPECT_EQ(CurrentScreen().cursor.row, 15);
 }
 
 }  // namespace

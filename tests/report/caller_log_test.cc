@@ -177,18 +177,18 @@ TEST_F(CallerLogTest, BannerStandsOnRows12And13AndAnEmptyLogShowsNoProgress) {
   EXPECT_EQ(test::RowText(13), std::string(30, ' ') + "-=> Stand By... <=-");
   EXPECT_EQ(test::RowText(14), "");
   struct Glyph {
-    int col, row;
+    Position at;
     char ch;
     int attr;
-  } glyphs[] = {{27, 12, ' ', 5},  {28, 12, '-', 13}, {29, 12, '=', 5},  {32, 12, 'R', 0x87},
-                {33, 12, 'e', 0x8F}, {48, 12, '!', 13}, {31, 13, '-', 13}, {35, 13, 'S', 7},
-                {36, 13, 't', 15}};
+  } glyphs[] = {{{27, 12}, ' ', 5},    {{28, 12}, '-', 13},   {{29, 12}, '=', 5},
+                {{32, 12}, 'R', 0x87}, {{33, 12}, 'e', 0x8F}, {{48, 12}, '!', 13},
+                {{31, 13}, '-', 13},   {{35, 13}, 'S', 7},    {{36, 13}, 't', 15}};
   for (const Glyph& g : glyphs) {
-    EXPECT_EQ(CurrentScreen().At(g.col, g.row), (Cell{static_cast<std::uint8_t>(g.ch),
-                                                      static_cast<std::uint8_t>(g.attr)}))
-        << g.col << "," << g.row;
+    EXPECT_EQ(CurrentScreen().At(g.at),
+              (Cell{static_cast<std::uint8_t>(g.ch), static_cast<std::uint8_t>(g.attr)}))
+        << g.at.col << "," << g.at.row;
   }
-  EXPECT_EQ(CurrentScreen().cursor_row, 14);
+  EXPECT_EQ(CurrentScreen().cursor.row, 14);
 }
 
 // The screen the plain way leaves: the progress text written after every line.
@@ -240,10 +240,10 @@ TEST_F(CallerLogTest, AfterTheWrapTheShorterNumberLeavesTheLongerOnesTail) {
   CallStats stats;
   ScanCallerLogText(Repeat("\r\n", 65537), stats);
   EXPECT_EQ(test::RowText(14), std::string(26, ' ') + "Reading CALLERS.LOG Line#: 135");
-  for (int col : {54, 55, 56}) EXPECT_EQ(CurrentScreen().At(col, 14).attr, 11) << col;
-  EXPECT_EQ(CurrentScreen().At(27, 14).attr, 7);
-  EXPECT_EQ(CurrentScreen().At(28, 14).attr, 15);
-  EXPECT_EQ(CurrentScreen().cursor_col, 55);
+  for (int col : {54, 55, 56}) EXPECT_EQ(CurrentScreen().At({col, 14}).attr, 11) << col;
+  EXPECT_EQ(CurrentScreen().At({27, 14}).attr, 7);
+  EXPECT_EQ(CurrentScreen().At({28, 14}).attr, 15);
+  EXPECT_EQ(CurrentScreen().cursor.col, 55);
   EXPECT_EQ(TextAttr(), 11);
 }
 

@@ -16,11 +16,11 @@ using test::Centred;
 using test::ConfigFields;
 using test::RowText;
 
-using RunSequenceTest = test::KsummaFixture;
+using KsummaMainTest = test::KsummaFixture;
 
 const std::string kRule(80, '\xC4');
 
-TEST_F(RunSequenceTest, AnyArgumentShowsTheUsageScreenWithOrWithoutAConfiguration) {
+TEST_F(KsummaMainTest, AnyArgumentShowsTheUsageScreenWithOrWithoutAConfiguration) {
   for (bool with_config : {false, true}) {
     SCOPED_TRACE(with_config);
     if (with_config) WriteConfig();
@@ -31,14 +31,14 @@ TEST_F(RunSequenceTest, AnyArgumentShowsTheUsageScreenWithOrWithoutAConfiguratio
               "\n" + Centred("*** KSUMMA!! * TriBBS Statistics * KSumma!! ***") + "\n" + kRule +
                   "\n\nSyntax:\n  Type: KSUMMA and then press [ENTER]\n\n"
                   "        Everything is Read from the .CFG File");
-    EXPECT_EQ(CurrentScreen().cursor_row, 10);  // under the empty line that ends the screen
+    EXPECT_EQ(CurrentScreen().cursor.row, 10);  // under the empty line that ends the screen
     EXPECT_EQ(host.bells(), 3);
     EXPECT_TRUE(CursorHidden());  // the cursor shape is left alone
     EXPECT_FALSE(Exists("BULLETIN.ANS"));
   }
 }
 
-TEST_F(RunSequenceTest, AConfigurationOfTheWrongSizeIsRefused) {
+TEST_F(KsummaMainTest, AConfigurationOfTheWrongSizeIsRefused) {
   for (std::size_t size : {0u, 1u, 1535u, 1537u, 3072u}) {
     SCOPED_TRACE(size);
     std::string bytes = test::ConfigBytes({});
@@ -56,7 +56,7 @@ TEST_F(RunSequenceTest, AConfigurationOfTheWrongSizeIsRefused) {
   }
 }
 
-TEST_F(RunSequenceTest, AMissingOrUnopenableConfigurationIsNotFound) {
+TEST_F(KsummaMainTest, AMissingOrUnopenableConfigurationIsNotFound) {
   const std::string expected = Centred("KSUMMA v1.00!") +
                                "\n\nConfiguration File (KSUMMA.CFG) Not Found!!\n"
                                "Run KSUMMCFG.EXE First!";
@@ -85,7 +85,7 @@ TEST_F(RunSequenceTest, AMissingOrUnopenableConfigurationIsNotFound) {
   }
 }
 
-TEST_F(RunSequenceTest, AnEmptyFieldIsRefusedWithoutSayingWhich) {
+TEST_F(KsummaMainTest, AnEmptyFieldIsRefusedWithoutSayingWhich) {
   const std::string expected =
       Centred("Information is MISSING in 1 or More Configuration areas...") + "\n" +
       Centred("Please Run KSUMMCFG.EXE and Ensure All Information is Correct..");
@@ -108,7 +108,7 @@ TEST_F(RunSequenceTest, AnEmptyFieldIsRefusedWithoutSayingWhich) {
   }
 }
 
-TEST_F(RunSequenceTest, ARecordAsTheUtilityCreatesItCountsAsIncomplete) {
+TEST_F(KsummaMainTest, ARecordAsTheUtilityCreatesItCountsAsIncomplete) {
   // A fresh record, and one whose BbsName slot has length 0 but old text after it.
   std::string fresh(1536, '\0');
   const std::string id = "Configuration File for KSUMMA \x9D By Vardel";
@@ -125,7 +125,7 @@ TEST_F(RunSequenceTest, ARecordAsTheUtilityCreatesItCountsAsIncomplete) {
   }
 }
 
-TEST_F(RunSequenceTest, LogPathIsCutAt255Characters) {
+TEST_F(KsummaMainTest, LogPathIsCutAt255Characters) {
   struct Case {
     std::string log_dir, log_path;
   } cases[] = {
@@ -140,7 +140,7 @@ TEST_F(RunSequenceTest, LogPathIsCutAt255Characters) {
   }
 }
 
-TEST_F(RunSequenceTest, AMissingLogStillWritesBothBulletinsWithZeros) {
+TEST_F(KsummaMainTest, AMissingLogStillWritesBothBulletinsWithZeros) {
   struct Case {
     const char* log_dir;
     const char* log_path;
@@ -167,7 +167,7 @@ TEST_F(RunSequenceTest, AMissingLogStillWritesBothBulletinsWithZeros) {
                                       Centred("Writing ASCii File!") + "\n\n" +
                                       Centred("KSUMMA.EXE * TriBBS Statistics Report * By Vardel") +
                                       "\n" + Centred(kPortCredit));
-    EXPECT_EQ(CurrentScreen().cursor_row, 11);  // the credit line was ended after the wait
+    EXPECT_EQ(CurrentScreen().cursor.row, 11);  // the credit line was ended after the wait
     EXPECT_EQ(host.waits(), (std::vector<unsigned>{1000, 1000, 500, 500, 2000}));
     EXPECT_EQ(host.bells(), 0);
     EXPECT_FALSE(CursorHidden());
@@ -179,7 +179,7 @@ TEST_F(RunSequenceTest, AMissingLogStillWritesBothBulletinsWithZeros) {
   }
 }
 
-TEST_F(RunSequenceTest, AFailedBulletinStopsTheRunWithTheErrorNumber) {
+TEST_F(KsummaMainTest, AFailedBulletinStopsTheRunWithTheErrorNumber) {
   struct Case {
     bool log_present;
     std::string ansi, ascii;
@@ -219,7 +219,7 @@ TEST_F(RunSequenceTest, AFailedBulletinStopsTheRunWithTheErrorNumber) {
   }
 }
 
-TEST_F(RunSequenceTest, AReadOnlyLogCountsAsMissing) {
+TEST_F(KsummaMainTest, AReadOnlyLogCountsAsMissing) {
   WriteConfig();
   WriteLog("Call Number 1 at 14400 baud\r\n");
   test::MakeReadOnly(dir_.path() / "CALLERS.LOG");

@@ -84,8 +84,8 @@ std::string ConsoleDifference(const ConsoleState& want, const ConsoleState& got)
   std::ostringstream out;
   for (int row = 1; row <= kScreenRows && out.tellp() == 0; ++row) {
     for (int col = 1; col <= kScreenCols; ++col) {
-      const Cell a = want.screen.At(col, row);
-      const Cell b = got.screen.At(col, row);
+      const Cell a = want.screen.At({col, row});
+      const Cell b = got.screen.At({col, row});
       if (a == b) continue;
       out << "cell " << col << "," << row << ": want '" << a.ch << "'/" << int{a.attr} << ", got '"
           << b.ch << "'/" << int{b.attr};
@@ -95,9 +95,9 @@ std::string ConsoleDifference(const ConsoleState& want, const ConsoleState& got)
   if (out.tellp() != 0) return out.str();
   const Screen& a = want.screen;
   const Screen& b = got.screen;
-  if (a.cursor_col != b.cursor_col || a.cursor_row != b.cursor_row) {
-    out << "cursor: want " << a.cursor_col << "," << a.cursor_row << ", got " << b.cursor_col << ","
-        << b.cursor_row;
+  if (a.cursor.col != b.cursor.col || a.cursor.row != b.cursor.row) {
+    out << "cursor: want " << a.cursor.col << "," << a.cursor.row << ", got " << b.cursor.col << ","
+        << b.cursor.row;
   } else if (a.cursor_start != b.cursor_start || a.cursor_end != b.cursor_end) {
     out << "cursor shape differs";
   } else if (want.attr != got.attr) {

@@ -28,11 +28,11 @@ const std::string kTitle = "KSUMMA.EXE * TriBBS Statistics Report * By Vardel";
 // Columns `from` to `to` of a row, trailing blanks cut.
 std::string RowOf(const Screen& screen, int row, int from = 1, int to = kScreenCols) {
   std::string text;
-  for (int col = from; col <= to; ++col) text += static_cast<char>(screen.At(col, row).ch);
+  for (int col = from; col <= to; ++col) text += static_cast<char>(screen.At({col, row}).ch);
   return text.erase(text.find_last_not_of(' ') + 1);
 }
 
-bool WindowIsBlue(const Screen& screen) { return (screen.At(kRight, kBottom).attr >> 4) == 1; }
+bool WindowIsBlue(const Screen& screen) { return (screen.At({kRight, kBottom}).attr >> 4) == 1; }
 
 // Records every row of the blue summary window as it is finished (by a line
 // end or by wrapping), so the whole list can be checked although the window
@@ -41,12 +41,12 @@ class SummaryHost : public test::TestHost {
  public:
   void Update(const Screen& screen, bool now) override {
     TestHost::Update(screen, now);
-    if (!WindowIsBlue(screen) || screen.cursor_col != kLeft || screen.cursor_row == kTop) return;
-    std::string state = std::to_string(screen.cursor_row);
+    if (!WindowIsBlue(screen) || screen.cursor.col != kLeft || screen.cursor.row == kTop) return;
+    std::string state = std::to_string(screen.cursor.row);
     for (int row = kTop; row <= kBottom; ++row) state += RowOf(screen, row, kLeft, kRight) + '\n';
     if (state == last_state_) return;
     last_state_ = state;
-    transcript.push_back(RowOf(screen, screen.cursor_row - 1, kLeft, kRight));
+    transcript.push_back(RowOf(screen, screen.cursor.row - 1, kLeft, kRight));
   }
   void Sleep(unsigned ms) override {
     screens_at_waits.push_back(CurrentScreen());
@@ -150,22 +150,22 @@ TEST_F(SummaryTest, ACompleteRunListsTheFiguresWritesBothBulletinsAndClearsTheSc
   EXPECT_EQ(RowOf(done, 23), Centred(kTitle));
   EXPECT_EQ(RowOf(done, kBottom - 1, kLeft, kRight), Centred("Done!", 48));
   EXPECT_EQ(RowOf(done, kBottom - 4, kLeft, kRight), "Writing ANSi Screen..");
-  EXPECT_EQ(done.At(kLeft, kBottom - 4).attr, 0x1A);      // capitals light green on blue
-  EXPECT_EQ(done.At(kLeft + 1, kBottom - 4).attr, 0x12);  // small letters green
+  EXPECT_EQ(done.At({kLeft, kBottom - 4}).attr, 0x1A);      // capitals light green on blue
+  EXPECT_EQ(done.At({kLeft + 1, kBottom - 4}).attr, 0x12);  // small letters green
   EXPECT_EQ(RowOf(done, kBottom - 5, kLeft, kRight), "There's been 13 Local Logons...");
-  EXPECT_EQ(done.At(kLeft, kBottom - 5).attr, 0x17);
-  EXPECT_EQ(done.At(kLeft + 1, kBottom - 5).attr, 0x1F);
-  EXPECT_EQ(done.At(kLeft + 13, kBottom - 5).attr, 0x1B);  // digits light cyan
+  EXPECT_EQ(done.At({kLeft, kBottom - 5}).attr, 0x17);
+  EXPECT_EQ(done.At({kLeft + 1, kBottom - 5}).attr, 0x1F);
+  EXPECT_EQ(done.At({kLeft + 13, kBottom - 5}).attr, 0x1B);  // digits light cyan
   EXPECT_TRUE(done.CursorHidden());
 
   // At the end nothing of the summary is left.
   EXPECT_EQ(test::ScreenDump(), "");
-  EXPECT_EQ(CurrentScreen().At(kLeft, kTop).attr >> 4, 0);
+  EXPECT_EQ(CurrentScreen().At({kLeft, kTop}).attr >> 4, 0);
   EXPECT_EQ(TextAttr() >> 4, 0);
   const WindowRect window = ActiveWindow();  // the whole screen again
   EXPECT_EQ((std::array{window.x1, window.y1, window.x2, window.y2}), (std::array{1, 1, 80, 25}));
-  EXPECT_EQ(CurrentScreen().cursor_col, 1);
-  EXPECT_EQ(CurrentScreen().cursor_row, 1);
+  EXPECT_EQ(CurrentScreen().cursor.col, 1);
+  EXPECT_EQ(CurrentScreen().cursor.row, 1);
   EXPECT_FALSE(CursorHidden());
   // Bps26400 has no line on the screen but is in the bulletins.
   EXPECT_NE(test::ReadFile(dir_.path() / "BULLETIN.ASC").find("26400:   11"), std::string::npos);

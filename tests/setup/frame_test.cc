@@ -27,8 +27,8 @@ class CreditWatcher : public test::TestHost {
   void Sleep(unsigned ms) override {
     TestHost::Sleep(ms);
     std::string bar;
-    for (int col = 23; col <= 60; ++col) bar += static_cast<char>(CurrentScreen().At(col, 14).ch);
-    pauses_.push_back({bar, CurrentScreen().At(60, 14).attr, CurrentScreen().cursor_col - 23});
+    for (int col = 23; col <= 60; ++col) bar += static_cast<char>(CurrentScreen().At({col, 14}).ch);
+    pauses_.push_back({bar, CurrentScreen().At({60, 14}).attr, CurrentScreen().cursor.col - 23});
   }
   std::vector<Pause> pauses_;
 };
@@ -45,12 +45,12 @@ class FrameTest : public ::testing::Test {
     DrawFrame();
   }
 
-  static Cell At(int col, int row) { return CurrentScreen().At(col, row); }
+  static Cell At(Position at) { return CurrentScreen().At(at); }
 
   // Row `row` as one digit of foreground colour per cell ('9' for 9).
   static std::string Colours(int row) {
     std::string colours;
-    for (int col = 1; col <= 80; ++col) colours += "0123456789ABCDEF"[At(col, row).attr & 0x0F];
+    for (int col = 1; col <= 80; ++col) colours += "0123456789ABCDEF"[At({col, row}).attr & 0x0F];
     return colours;
   }
 
@@ -69,16 +69,16 @@ TEST_F(FrameTest, RulesTitleAndFooter) {
   EXPECT_EQ(RowText(3), std::string(80, '\xC4'));
   EXPECT_EQ(Colours(3), Runs({4, 4, 2, 1, 5, 2, 7, 6, 3, 7, 1, 5, 6, 5, 8, 5, 4, 5}));
   for (int col = 1; col <= 80; ++col) {
-    EXPECT_EQ(At(col, 1).attr & 0xF0, 0);
-    EXPECT_EQ(At(col, 2).attr & 0xF0, 0x10) << col;  // the title row is blue throughout
-    EXPECT_EQ(At(col, 3).attr & 0xF0, 0);
+    EXPECT_EQ(At({col, 1}).attr & 0xF0, 0);
+    EXPECT_EQ(At({col, 2}).attr & 0xF0, 0x10) << col;  // the title row is blue throughout
+    EXPECT_EQ(At({col, 3}).attr & 0xF0, 0);
   }
   EXPECT_EQ(RowText(2), std::string(16, ' ') + "KSUMMA Setup * Configuration Utility * By Vardel");
-  EXPECT_EQ(At(1, 2), (Cell{' ', 0x15}));
-  EXPECT_EQ(At(17, 2), (Cell{'K', 0x17}));
-  EXPECT_EQ(At(25, 2), (Cell{'e', 0x1F}));
-  EXPECT_EQ(At(30, 2), (Cell{'*', 0x1D}));
-  EXPECT_EQ(At(80, 2), (Cell{' ', 0x15}));
+  EXPECT_EQ(At({1, 2}), (Cell{' ', 0x15}));
+  EXPECT_EQ(At({17, 2}), (Cell{'K', 0x17}));
+  EXPECT_EQ(At({25, 2}), (Cell{'e', 0x1F}));
+  EXPECT_EQ(At({30, 2}), (Cell{'*', 0x1D}));
+  EXPECT_EQ(At({80, 2}), (Cell{' ', 0x15}));
 
   EXPECT_EQ(RowText(24),
             std::string(28, '\xC4') + "Thanks for Using KSumma!!! " + std::string(25, '\xC4'));
@@ -89,26 +89,26 @@ TEST_F(FrameTest, RulesTitleAndFooter) {
             "BBBB"
             "FFFF"
             "11");
-  EXPECT_EQ(At(1, 24).attr, 0x01);
-  EXPECT_EQ(At(80, 24).attr, 0x01);
+  EXPECT_EQ(At({1, 24}).attr, 0x01);
+  EXPECT_EQ(At({80, 24}).attr, 0x01);
 }
 
 TEST_F(FrameTest, FillShadowAndBox) {
   const Cell fill{0xB1, 0x07};
   const Cell shadow{0xB1, 0x08};
   for (int row = 4; row <= 23; ++row) {
-    EXPECT_EQ(At(1, row), fill) << row;
-    EXPECT_EQ(At(80, row), fill) << row;
+    EXPECT_EQ(At({1, row}), fill) << row;
+    EXPECT_EQ(At({80, row}), fill) << row;
   }
-  EXPECT_EQ(At(14, 6), fill);
-  EXPECT_EQ(At(68, 6), fill);
-  EXPECT_EQ(At(70, 7), fill);
-  EXPECT_EQ(At(16, 22), fill);
+  EXPECT_EQ(At({14, 6}), fill);
+  EXPECT_EQ(At({68, 6}), fill);
+  EXPECT_EQ(At({70, 7}), fill);
+  EXPECT_EQ(At({16, 22}), fill);
   for (int row = 7; row <= 21; ++row) {
-    EXPECT_EQ(At(68, row), shadow) << row;
-    EXPECT_EQ(At(69, row), shadow) << row;
+    EXPECT_EQ(At({68, row}), shadow) << row;
+    EXPECT_EQ(At({69, row}), shadow) << row;
   }
-  for (int col = 17; col <= 69; ++col) EXPECT_EQ(At(col, 22), shadow) << col;
+  for (int col = 17; col <= 69; ++col) EXPECT_EQ(At({col, 22}), shadow) << col;
 
   const std::string inner(51, ' ');
   const std::string line(51, '\xC4');
@@ -118,13 +118,13 @@ TEST_F(FrameTest, FillShadowAndBox) {
   }
   EXPECT_EQ(RowText(21).substr(14, 53), "\xC0" + line + "\xD9");
   for (int row = 6; row <= 21; ++row) {
-    for (int col = 15; col <= 67; ++col) EXPECT_EQ(At(col, row).attr, 0x09) << col << "," << row;
+    for (int col = 15; col <= 67; ++col) EXPECT_EQ(At({col, row}).attr, 0x09) << col << "," << row;
   }
 }
 
 TEST_F(FrameTest, RowTwentyFiveIsNeverDrawn) {
   EXPECT_EQ(RowText(25), "row 25 stays");
-  EXPECT_EQ(At(1, 25).attr, 0x4E);
+  EXPECT_EQ(At({1, 25}).attr, 0x4E);
 }
 
 TEST_F(FrameTest, CreditIsTypedIntoTheBarWithoutReadingKeys) {
@@ -161,13 +161,13 @@ TEST_F(FrameTest, CreditIsTypedIntoTheBarWithoutReadingKeys) {
 TEST_F(FrameTest, LeavesTheMenuWindowCurrentInWhiteOnBlack) {
   EXPECT_EQ(TextAttr(), 0x0F);
   EXPECT_TRUE(CurrentScreen().CursorHidden());
-  EXPECT_EQ(CurrentScreen().cursor_col, 25);
-  EXPECT_EQ(CurrentScreen().cursor_row, 7);
+  EXPECT_EQ(CurrentScreen().cursor.col, 25);
+  EXPECT_EQ(CurrentScreen().cursor.row, 7);
   GotoXY(46, 19);
-  EXPECT_EQ(CurrentScreen().cursor_col, 70);
-  EXPECT_EQ(CurrentScreen().cursor_row, 25);
+  EXPECT_EQ(CurrentScreen().cursor.col, 70);
+  EXPECT_EQ(CurrentScreen().cursor.row, 25);
   GotoXY(47, 19);
-  EXPECT_EQ(CurrentScreen().cursor_col, 70);  // past the window: ignored
+  EXPECT_EQ(CurrentScreen().cursor.col, 70);  // past the window: ignored
 }
 
 }  // namespace

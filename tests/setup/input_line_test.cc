@@ -28,7 +28,7 @@ class InputLineTest : public ::testing::Test {
     TextColor(15);
   }
 
-  static Cell FieldCell(int n) { return CurrentScreen().At(16 + n, 9); }
+  static Cell FieldCell(int n) { return CurrentScreen().At({16 + n, 9}); }
 
   test::TestHost host_;
 };
@@ -104,15 +104,15 @@ TEST_F(InputLineTest, FullFieldIgnoresMoreKeysButStillEnds) {
   host_.Keys({9, 13});
   EXPECT_EQ(InputLine('\xFA', 49).str(), fifty.substr(0, 49));
   EXPECT_EQ(FieldCell(49), (Cell{'B', 0x17}));
-  EXPECT_EQ(CurrentScreen().At(66, 9).ch, ' ');  // the 50th and the Tab not shown
-  EXPECT_EQ(CurrentScreen().At(17, 10).ch, ' ');
+  EXPECT_EQ(CurrentScreen().At({66, 9}).ch, ' ');  // the 50th and the Tab not shown
+  EXPECT_EQ(CurrentScreen().At({17, 10}).ch, ' ');
 
   test::TestHost host;
   DrawField();
   host.Type(std::string(49, 'q'));
   host.Keys({27});
   EXPECT_EQ(InputLine('\xFA', 49).view(), "");
-  EXPECT_EQ(CurrentScreen().At(66, 9).ch, ' ');  // no room for the echo of Esc
+  EXPECT_EQ(CurrentScreen().At({66, 9}).ch, ' ');  // no room for the echo of Esc
 
   test::TestHost full;
   DrawField();

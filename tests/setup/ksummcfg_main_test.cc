@@ -20,13 +20,13 @@ using test::ReadFile;
 using test::RowText;
 using test::WriteFile;
 
-class StartupTest : public ::testing::Test {
+class KsummcfgMainTest : public ::testing::Test {
  protected:
   test::TestHost host_;
   test::ScopedTempDir dir_;
 };
 
-TEST_F(StartupTest, CreatesTheFileWhenAbsent) {
+TEST_F(KsummcfgMainTest, CreatesTheFileWhenAbsent) {
   host_.Keys({kEsc});
   const test::Outcome outcome = test::RunInProcess(KsummcfgMain);
   EXPECT_EQ(outcome.exit_code, 0);
@@ -38,7 +38,7 @@ TEST_F(StartupTest, CreatesTheFileWhenAbsent) {
   EXPECT_EQ(image.find_first_not_of('\0', 42), std::string::npos);
 }
 
-TEST_F(StartupTest, AcceptsAnyExistingRecordUnchanged) {
+TEST_F(KsummcfgMainTest, AcceptsAnyExistingRecordUnchanged) {
   // A foreign identification text, empty fields, a long file, a lower-case name.
   const std::string image = test::RecordImage({"Something else", "", "Board", "", "", ""}) + "tail";
   WriteFile("ksumma.cfg", image);
@@ -50,7 +50,7 @@ TEST_F(StartupTest, AcceptsAnyExistingRecordUnchanged) {
   EXPECT_EQ(RowText(1), "Thanks for Using KSUMMA' Configuration Utility!");
 }
 
-TEST_F(StartupTest, FailedFileOperationsStopWithTheirErrorNumber) {
+TEST_F(KsummcfgMainTest, FailedFileOperationsStopWithTheirErrorNumber) {
   struct Case {
     const char* name;
     std::size_t size;
@@ -79,7 +79,7 @@ TEST_F(StartupTest, FailedFileOperationsStopWithTheirErrorNumber) {
   }
 }
 
-TEST_F(StartupTest, DirectoryInTheWayStopsWithAccessDenied) {
+TEST_F(KsummcfgMainTest, DirectoryInTheWayStopsWithAccessDenied) {
   std::filesystem::create_directory("KSUMMA.CFG");
   const test::Outcome outcome = test::RunInProcess(KsummcfgMain);
   EXPECT_EQ(outcome.exit_code, 5);

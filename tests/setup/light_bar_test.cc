@@ -42,7 +42,7 @@ class LightBarTest : public ::testing::Test {
     for (int entry = 1; entry <= count; ++entry) {
       int in_bar = 0;
       for (int col = 29; col < 29 + kBarWidth; ++col) {
-        in_bar += CurrentScreen().At(col, 9 + entry).attr == kBar;
+        in_bar += CurrentScreen().At({col, 9 + entry}).attr == kBar;
       }
       if (in_bar == kBarWidth) barred.push_back(entry);
       if (in_bar != 0 && in_bar != kBarWidth) ADD_FAILURE() << "bar torn on entry " << entry;
@@ -83,9 +83,9 @@ TEST_F(LightBarTest, RecolorBlockChangesOnlyTheAttributesInsideTheBlock) {
   for (int row = 1; row <= 25; ++row) {
     for (int col = 1; col <= 80; ++col) {
       const bool inside = col >= 13 && col <= 16 && row >= 7 && row <= 9;
-      const Cell cell = CurrentScreen().At(col, row);
-      EXPECT_EQ(cell.ch, before.At(col, row).ch) << col << "," << row;
-      EXPECT_EQ(cell.attr, inside ? 0x4E : before.At(col, row).attr) << col << "," << row;
+      const Cell cell = CurrentScreen().At({col, row});
+      EXPECT_EQ(cell.ch, before.At({col, row}).ch) << col << "," << row;
+      EXPECT_EQ(cell.attr, inside ? 0x4E : before.At({col, row}).attr) << col << "," << row;
     }
   }
   EXPECT_EQ(WhereX(), 6);  // on the last cell recoloured
@@ -95,8 +95,8 @@ TEST_F(LightBarTest, RecolorBlockChangesOnlyTheAttributesInsideTheBlock) {
 TEST_F(LightBarTest, WriteAtKeepsTheCurrentAttribute) {
   SetTextAttr(0x1B);
   WriteAt({.col = 2, .row = 3}, 0x4F, "Hi");
-  EXPECT_EQ(CurrentScreen().At(26, 9), (Cell{'H', 0x4F}));
-  EXPECT_EQ(CurrentScreen().At(27, 9), (Cell{'i', 0x4F}));
+  EXPECT_EQ(CurrentScreen().At({26, 9}), (Cell{'H', 0x4F}));
+  EXPECT_EQ(CurrentScreen().At({27, 9}), (Cell{'i', 0x4F}));
   EXPECT_EQ(TextAttr(), 0x1B);
   EXPECT_EQ(WhereX(), 4);
   EXPECT_EQ(WhereY(), 3);
@@ -135,12 +135,12 @@ TEST_F(LightBarTest, BarCoversBlanksPastAShortTextAndNeverChangesCharacters) {
   host_.Keys({0, 80, 0, 80, 13});
   EXPECT_EQ(Menu(1, kSix), 3);
   // Columns 29-54 hold "Three" and 21 blanks: all white on blue.
-  EXPECT_EQ(CurrentScreen().At(29, 12), (Cell{'T', kBar}));
-  EXPECT_EQ(CurrentScreen().At(54, 12), (Cell{' ', kBar}));
-  EXPECT_EQ(CurrentScreen().At(55, 12).attr, 7);  // the cell after the bar is untouched
-  EXPECT_EQ(CurrentScreen().At(29, 10), (Cell{'O', kNormal}));
-  EXPECT_EQ(CurrentScreen().At(54, 10), (Cell{' ', kNormal}));  // the bar left it
-  EXPECT_EQ(CurrentScreen().At(54, 13), (Cell{' ', 7}));        // never under the bar
+  EXPECT_EQ(CurrentScreen().At({29, 12}), (Cell{'T', kBar}));
+  EXPECT_EQ(CurrentScreen().At({54, 12}), (Cell{' ', kBar}));
+  EXPECT_EQ(CurrentScreen().At({55, 12}).attr, 7);  // the cell after the bar is untouched
+  EXPECT_EQ(CurrentScreen().At({29, 10}), (Cell{'O', kNormal}));
+  EXPECT_EQ(CurrentScreen().At({54, 10}), (Cell{' ', kNormal}));  // the bar left it
+  EXPECT_EQ(CurrentScreen().At({54, 13}), (Cell{' ', 7}));        // never under the bar
   EXPECT_EQ(test::RowText(12).substr(28), "Three");
 }
 

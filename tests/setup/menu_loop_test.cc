@@ -114,20 +114,21 @@ TEST_F(MenuLoopTest, EditScreensWithASetAndAnEmptyValue) {
       if (line.text == "#") {
         // Ctrl+Break wrote "^C" on the field's first cells.
         EXPECT_EQ(EditRow(row), "^C" + std::string(47, '\xFA')) << row;
-        EXPECT_EQ(CurrentScreen().At(19, row).attr, 0x1B);
-        EXPECT_EQ(CurrentScreen().At(65, row).attr, 0x1B);
-        EXPECT_EQ(CurrentScreen().At(66, row), (Cell{' ', 0x0F}));
+        EXPECT_EQ(CurrentScreen().At({19, row}).attr, 0x1B);
+        EXPECT_EQ(CurrentScreen().At({65, row}).attr, 0x1B);
+        EXPECT_EQ(CurrentScreen().At({66, row}), (Cell{' ', 0x0F}));
         continue;
       }
       EXPECT_EQ(EditRow(row), line.text.substr(0, line.text.find_last_not_of(' ') + 1)) << row;
       for (std::size_t k = 0; k < line.text.size(); ++k) {
         const auto ch = static_cast<std::uint8_t>(line.text[k]);
-        EXPECT_EQ(CurrentScreen().At(17 + static_cast<int>(k), row).attr,
+        EXPECT_EQ(CurrentScreen().At({17 + static_cast<int>(k), row}).attr,
                   ClassColour(ch, line.upper, line.lower, line.digit))
             << row << ":" << k;
       }
       // Past the text the cleared window shows: nothing else was written.
-      EXPECT_EQ(CurrentScreen().At(17 + static_cast<int>(line.text.size()), row).attr, 0x0F) << row;
+      EXPECT_EQ(CurrentScreen().At({17 + static_cast<int>(line.text.size()), row}).attr, 0x0F)
+          << row;
     }
     EXPECT_EQ(EditRow(c.top + static_cast<int>(c.lines.size())), "") << "below the field";
     EXPECT_FALSE(CurrentScreen().CursorHidden());
@@ -178,8 +179,8 @@ TEST_F(MenuLoopTest, QuittingSavingAndLeaving) {
     EXPECT_EQ(test::ScreenDump(),
               "Thanks for Using KSUMMA' Configuration Utility!\n"
               "C++20 Port 2026 * Made for TriBBS SysOps Everywhere");
-    EXPECT_EQ(CurrentScreen().At(1, 1).attr, 0x07);
-    EXPECT_EQ(CurrentScreen().At(2, 1).attr, 0x0F);
+    EXPECT_EQ(CurrentScreen().At({1, 1}).attr, 0x07);
+    EXPECT_EQ(CurrentScreen().At({2, 1}).attr, 0x0F);
     EXPECT_FALSE(CurrentScreen().CursorHidden());
   }
 }
@@ -232,7 +233,7 @@ TEST_F(MenuLoopTest, MenuTextsAndTheBarAfterAnEdit) {
       const int shown = entry == c.bar_on ? 25 : 26;
       EXPECT_EQ(RowText(row).substr(28, shown), text.substr(0, shown)) << entry;
       for (int col = 29; col < 29 + shown; ++col) {
-        EXPECT_EQ(CurrentScreen().At(col, row).attr, entry == c.bar_on ? 0x1F : 0x0F)
+        EXPECT_EQ(CurrentScreen().At({col, row}).attr, entry == c.bar_on ? 0x1F : 0x0F)
             << entry << "," << col;
       }
     }
@@ -246,8 +247,8 @@ TEST_F(MenuLoopTest, PromptAsksOnRowTwentyThreeAndBreakSavesNothing) {
       Run(Open(2) << "Bo" << kEnter << kEsc << 'x' << 'q' << test::kBreak);
   EXPECT_EQ(outcome.exit_code, 255);
   EXPECT_EQ(RowText(23).substr(21, 38), " Changes Made * Save Them? (Y/N) :  ^C");
-  for (int col = 22; col <= 57; ++col) EXPECT_EQ(CurrentScreen().At(col, 23).attr, 0x7F) << col;
-  EXPECT_EQ(CurrentScreen().At(21, 23), (Cell{0xB1, 0x07}));
+  for (int col = 22; col <= 57; ++col) EXPECT_EQ(CurrentScreen().At({col, 23}).attr, 0x7F) << col;
+  EXPECT_EQ(CurrentScreen().At({21, 23}), (Cell{0xB1, 0x07}));
   EXPECT_EQ(ReadFile("KSUMMA.CFG"), StartImage());
   EXPECT_TRUE(host_.tones().empty());
 }

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "dos_key_codes.h"
+
 namespace ks {
 namespace {
 
@@ -55,6 +57,10 @@ TEST(ConsoleKeyEventTest, KeyEventsGiveDosKeys) {
       {"Alt+1", Key(u'1', '1', 2, kAlt), {0, 120}},
       {"Shift+Tab", Key(u'\t', 0x09, 15, kShift), {0, 15}},
       {"Ctrl+@", Key(0, '2', 3, kCtrl), {0, 3}},
+      {"Ctrl+Home", Key(0, 0x24, 71, kEnhanced | kCtrl), {0, 119}},
+      {"Alt+keypad 5, which DOS has no code for", Key(0, 0x0C, 76, kAlt), {0, 156}},
+      {"Alt+[ types its character", Key(u'[', 0xDB, 26, kAlt), {'['}},
+      {"Alt+Backspace is Backspace", Key(u'\b', 0x08, 14, kAlt), {8}},
       {"Shift alone", Key(0, 0x10, 42, kShift), {}},
       {"released key", {false, u'a', 'A', 30, 0}, {}},
       {"Alt and keypad digits, on release of Alt",
@@ -63,6 +69,39 @@ TEST(ConsoleKeyEventTest, KeyEventsGiveDosKeys) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DosKeysOf(c.event), c.keys) << c.what;
+  }
+}
+
+// Each extended key of the DOS keyboard's table by what its key sends, alone
+// and with each modifier; Shift+Tab by its character (above).
+TEST(ConsoleKeyEventTest, EveryExtendedKeyWithEachModifierGivesItsDosCode) {
+  const std::uint32_t states[] = {0, kShift, kCtrl, kAlt};  // by Modifier
+  for (std::size_t key = 0; key < kDosKeyCount; ++key) {
+    if (static_cast<DosKey>(key) == DosKey::kBackTab) continue;
+    for (const Modifier modifier : kModifiers) {
+      if (static_cast<DosKey>(key) == DosKey::kCentre && modifier == Modifier::kAlt) continue;
+      const int code = DosCode(key, modifier);
+      const std::uint32_t state = states[static_cast<std::size_t>(modifier)];
+      const std::vector<int> keys = code == 0 ? std::vector<int>{} : std::vector<int>{0, code};
+      EXPECT_EQ(DosKeysOf(Key(0, 0, kKeysSend[key], state)), keys)
+          << "key " << key << ", modifier " << static_cast<int>(modifier);
+    }
+  }
+}
+
+// Alt with a letter or a key of the top row gives its DOS code; with the
+// other keys the character the console gives stands.
+TEST(ConsoleKeyEventTest, AltAndTheLettersAndTheTopRowGiveTheirDosCodes) {
+  for (const AltKeyRow& row : kAltKeyRows) {
+    const bool top_row = row.first_with_alt != row.first_sends;
+    for (int i = 0; row.keys[i] != '\0'; ++i) {
+      const char c = row.keys[i];
+      const bool letter = c >= 'a' && c <= 'z';
+      const std::vector<int> keys =
+          letter || top_row ? std::vector<int>{0, row.first_with_alt + i} : std::vector<int>{c};
+      const ConsoleKeyEvent event = Key(static_cast<char16_t>(c), 0, row.first_sends + i, kAlt);
+      EXPECT_EQ(DosKeysOf(event), keys) << c;
+    }
   }
 }
 

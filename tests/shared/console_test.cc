@@ -19,7 +19,7 @@ class ConsoleTest : public ::testing::Test {
 
 TEST_F(ConsoleTest, StartsBlankInLightGreyOnBlack) {
   EXPECT_EQ(TextAttr(), 7);
-  EXPECT_EQ(screen().At(80, 25), (Cell{' ', 7}));
+  EXPECT_EQ(screen().At({80, 25}), (Cell{' ', 7}));
   EXPECT_EQ(WhereX(), 1);
   EXPECT_EQ(WhereY(), 1);
 }
@@ -33,12 +33,12 @@ TEST_F(ConsoleTest, EmptyOrOffScreenWindowsAreIgnored) {
   for (const Case& c : ignored) {
     GotoXY(2, 2);
     Window(c.x1, c.y1, c.x2, c.y2);
-    EXPECT_EQ(screen().cursor_col, 11) << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2;
-    EXPECT_EQ(screen().cursor_row, 6);
+    EXPECT_EQ(screen().cursor.col, 11) << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2;
+    EXPECT_EQ(screen().cursor.row, 6);
   }
   Window(3, 4, 3, 4);  // a single cell is a window
-  EXPECT_EQ(screen().cursor_col, 3);
-  EXPECT_EQ(screen().cursor_row, 4);
+  EXPECT_EQ(screen().cursor.col, 3);
+  EXPECT_EQ(screen().cursor.row, 4);
 }
 
 TEST_F(ConsoleTest, GotoOutsideTheWindowIsIgnoredAndPositionsAreWindowRelative) {
@@ -46,7 +46,7 @@ TEST_F(ConsoleTest, GotoOutsideTheWindowIsIgnoredAndPositionsAreWindowRelative) 
   GotoXY(48, 15);
   EXPECT_EQ(WhereX(), 48);
   EXPECT_EQ(WhereY(), 15);
-  EXPECT_EQ(screen().cursor_col, 64);
+  EXPECT_EQ(screen().cursor.col, 64);
   for (auto [col, row] : {std::pair{49, 1}, {1, 16}, {0, 1}, {1, 0}}) {
     GotoXY(col, row);
     EXPECT_EQ(WhereX(), 48);
@@ -58,11 +58,11 @@ TEST_F(ConsoleTest, ClearFillsTheWindowWithTheBackground) {
   Window(17, 6, 64, 20);
   TextBackground(1);
   ClrScr();
-  EXPECT_EQ(screen().At(17, 6).attr, 0x17);
-  EXPECT_EQ(screen().At(64, 20).attr, 0x17);
-  EXPECT_EQ(screen().At(16, 6).attr, 7);
-  EXPECT_EQ(screen().At(65, 20).attr, 7);
-  EXPECT_EQ(screen().At(17, 21).attr, 7);
+  EXPECT_EQ(screen().At({17, 6}).attr, 0x17);
+  EXPECT_EQ(screen().At({64, 20}).attr, 0x17);
+  EXPECT_EQ(screen().At({16, 6}).attr, 7);
+  EXPECT_EQ(screen().At({65, 20}).attr, 7);
+  EXPECT_EQ(screen().At({17, 21}).attr, 7);
 }
 
 // What a small terminal's view follows: the top row and the last row
@@ -136,8 +136,8 @@ TEST_F(ConsoleTest, ControlBytes) {
   EXPECT_EQ(host_.bells(), 1);
   EXPECT_EQ(WhereX(), 1);
   Write("\x1b\x01");  // other control bytes are glyphs
-  EXPECT_EQ(screen().At(5, 6).ch, 0x1B);
-  EXPECT_EQ(screen().At(6, 6).ch, 0x01);
+  EXPECT_EQ(screen().At({5, 6}).ch, 0x1B);
+  EXPECT_EQ(screen().At({6, 6}).ch, 0x01);
 }
 
 TEST_F(ConsoleTest, InsertRowMovesTheRowsBelowDownWithinTheWindow) {
@@ -148,7 +148,7 @@ TEST_F(ConsoleTest, InsertRowMovesTheRowsBelowDownWithinTheWindow) {
   InsLine();
   EXPECT_EQ(RowText(1), "row1");
   EXPECT_EQ(RowText(2), "");
-  EXPECT_EQ(screen().At(10, 2).attr, 0x27);
+  EXPECT_EQ(screen().At({10, 2}).attr, 0x27);
   EXPECT_EQ(RowText(3), "row2");
   EXPECT_EQ(RowText(4), "");  // row3 fell off the window
 }
@@ -177,9 +177,9 @@ TEST_F(ConsoleTest, VideoServiceReadsAndWritesAtTheCursor) {
   write.bx = 0x001F;
   write.cx = 3;
   VideoInt(write);
-  EXPECT_EQ(screen().At(5, 2), (Cell{'Q', 0x1F}));
-  EXPECT_EQ(screen().At(7, 2), (Cell{'Q', 0x1F}));
-  EXPECT_EQ(screen().At(8, 2), (Cell{' ', 7}));
+  EXPECT_EQ(screen().At({5, 2}), (Cell{'Q', 0x1F}));
+  EXPECT_EQ(screen().At({7, 2}), (Cell{'Q', 0x1F}));
+  EXPECT_EQ(screen().At({8, 2}), (Cell{' ', 7}));
   EXPECT_EQ(WhereX(), 5);  // the cursor stays put
 
   Registers shape;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "dos_key_codes.h"
+
 namespace ks {
 namespace {
 
@@ -72,6 +74,46 @@ TEST(KeyDecoderTest, EveryFormOfTheExtendedKeysGivesItsScanCode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.reads));
     EXPECT_EQ(DecodeUtf8(c.reads), c.keys);
+  }
+}
+
+// Each key of the DOS keyboard's table, in its xterm form ESC [ n ; m X,
+// alone, with each modifier, and with Alt as an ESC before it.
+TEST(KeyDecoderTest, EveryExtendedKeyWithEachModifierGivesItsDosCode) {
+  const struct {
+    int n;
+    char final;
+  } forms[kDosKeyCount] = {
+      {1, 'A'},  {1, 'B'},  {1, 'C'},  {1, 'D'},  {1, 'H'},  {1, 'F'},  {1, 'E'},  {2, '~'},
+      {3, '~'},  {5, '~'},  {6, '~'},  {1, 'Z'},  {1, 'P'},  {1, 'Q'},  {1, 'R'},  {1, 'S'},
+      {15, '~'}, {17, '~'}, {18, '~'}, {19, '~'}, {20, '~'}, {21, '~'}, {23, '~'}, {24, '~'},
+  };
+  const int xterm_parameters[] = {1, 2, 5, 3};  // by Modifier
+  const auto form = [&](std::size_t key, int parameter) {
+    return "\x1b[" + std::to_string(forms[key].n) + ";" + std::to_string(parameter) +
+           forms[key].final;
+  };
+  for (std::size_t key = 0; key < kDosKeyCount; ++key) {
+    for (const Modifier modifier : kModifiers) {
+      const int code = DosCode(key, modifier);
+      const std::vector<int> keys = code == 0 ? std::vector<int>{} : std::vector<int>{0, code};
+      const int parameter = xterm_parameters[static_cast<std::size_t>(modifier)];
+      SCOPED_TRACE(testing::PrintToString(form(key, parameter)));
+      EXPECT_EQ(DecodeUtf8({form(key, parameter)}), keys);
+      if (modifier == Modifier::kAlt) {
+        EXPECT_EQ(DecodeUtf8({"\x1b" + form(key, 1)}), keys);
+      }
+    }
+  }
+}
+
+TEST(KeyDecoderTest, AltAndEveryCharacterKeyGivesItsDosCode) {
+  for (const AltKeyRow& row : kAltKeyRows) {
+    for (int i = 0; row.keys[i] != '\0'; ++i) {
+      const std::string alt_key = {'\x1b', row.keys[i]};
+      SCOPED_TRACE(alt_key);
+      EXPECT_EQ(DecodeUtf8({alt_key}), (std::vector<int>{0, row.first_with_alt + i}));
+    }
   }
 }
 

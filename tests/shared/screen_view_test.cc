@@ -15,38 +15,39 @@ class RecordingView final : public ScreenView {
   void Bell() override {}
   void Tone(unsigned) override {}
 
+  using ScreenView::ZeroBased;
+
   Size size_;
   std::vector<std::string> drawn;  // "row>line" for each row drawn
   std::string note;
-  int note_line = -1;
+  Position note_at{0, 0};
   bool cursor_visible = false;
-  int cursor_line = -1, cursor_col = -1;
+  Position cursor{0, 0};  // {0, 0} until the cursor is shown
   int clears = 0;
 
  private:
   Size HostSize() override { return size_; }
   void ClearAll() override { ++clears; }
-  void DrawRow(const Screen&, int row, int line, int cols) override {
-    drawn.push_back(std::to_string(row) + ">" + std::to_string(line));
+  void DrawRow(const Screen&, int row, Position at, int cols) override {
+    drawn.push_back(std::to_string(row) + ">" + std::to_string(at.row));
+    EXPECT_EQ(at.col, 1);
     EXPECT_EQ(cols, std::min(size_.width, kScreenCols));
   }
-  void DrawNote(const std::string& text, int line, int width) override {
+  void DrawNote(const std::string& text, Position at, int width) override {
     note = text;
-    note_line = line;
+    note_at = at;
     EXPECT_EQ(width, size_.width);
   }
-  void ShowCursor(const Screen&, bool visible, int line, int col) override {
+  void ShowCursor(const Screen&, bool visible, Position at) override {
     cursor_visible = visible;
-    cursor_line = line;
-    cursor_col = col;
+    cursor = at;
   }
 };
 
 Screen ScreenAt(int written_row, int cursor_row, bool cursor_hidden = false) {
   Screen screen;
   screen.written_row = written_row;
-  screen.cursor_row = cursor_row;
-  screen.cursor_col = 22;
+  screen.cursor = {22, cursor_row};
   if (cursor_hidden) screen.cursor_start = 0x20;
   return screen;
 }
@@ -56,16 +57,15 @@ TEST(ScreenViewTest, AFullSizeHostShowsEveryRowOnceThenOnlyRowsThatChanged) {
   Screen screen = ScreenAt(1, 3);
   view.Update(screen, true);
   ASSERT_EQ(view.drawn.size(), 25u);
-  EXPECT_EQ(view.drawn.front(), "1>0");
-  EXPECT_EQ(view.drawn.back(), "25>24");
+  EXPECT_EQ(view.drawn.front(), "1>1");
+  EXPECT_EQ(view.drawn.back(), "25>25");
   EXPECT_TRUE(view.note.empty());
   EXPECT_TRUE(view.cursor_visible);
-  EXPECT_EQ(view.cursor_line, 2);
-  EXPECT_EQ(view.cursor_col, 22);
+  EXPECT_EQ(view.cursor, (Position{22, 3}));
   view.drawn.clear();
-  screen.At(5, 7).ch = 'x';
+  screen.At({5, 7}).ch = 'x';
   view.Update(screen, true);
-  EXPECT_EQ(view.drawn, std::vector<std::string>{"7>6"});
+  EXPECT_EQ(view.drawn, std::vector<std::string>{"7>7"});
   view.drawn.clear();
   view.Update(screen, true);
   EXPECT_TRUE(view.drawn.empty());
@@ -82,15 +82,15 @@ TEST(ScreenViewTest, ASmallHostFollowsTheRowWrittenAndTheCursorAndSaysWhatIsShow
   view.Update(ScreenAt(4, 4), true);
   EXPECT_EQ(view.drawn.size(), 19u);
   EXPECT_EQ(view.note, "terminal 80x20: 80x25 needed, rows 1-19 shown");
-  EXPECT_EQ(view.note_line, 19);
+  EXPECT_EQ(view.note_at, (Position{1, 20}));
   view.drawn.clear();
   view.Update(ScreenAt(23, 23), true);
   EXPECT_EQ(view.note, "terminal 80x20: 80x25 needed, rows 5-23 shown");
   ASSERT_EQ(view.drawn.size(), 19u);
-  EXPECT_EQ(view.drawn.front(), "5>0");
-  EXPECT_EQ(view.drawn.back(), "23>18");
+  EXPECT_EQ(view.drawn.front(), "5>1");
+  EXPECT_EQ(view.drawn.back(), "23>19");
   EXPECT_TRUE(view.cursor_visible);
-  EXPECT_EQ(view.cursor_line, 18);
+  EXPECT_EQ(view.cursor.row, 19);
   view.drawn.clear();
   view.Update(ScreenAt(10, 10), true);  // back up only as far as it must
   EXPECT_EQ(view.note, "terminal 80x20: 80x25 needed, rows 5-23 shown");
@@ -138,15 +138,28 @@ TEST(ScreenViewTest, ANarrowHostHidesACursorPastItsWidth) {
   RecordingView view(20, 30);
   view.Update(ScreenAt(3, 3), true);
   EXPECT_EQ(view.note, "terminal 20x30: 80x25 needed, rows 1-25 shown");
-  EXPECT_EQ(view.note_line, 29);
+  EXPECT_EQ(view.note_at, (Position{1, 30}));
   EXPECT_FALSE(view.cursor_visible);  // column 22 of 20
+}
+
+// The hosts' calls count their cells from 0; the view's places from 1.
+TEST(ScreenViewTest, AHostCountsThePlacesOfItsScreenFromZero) {
+  const struct {
+    Position at;
+    int x, y;
+  } cases[] = {{{1, 1}, 0, 0}, {{22, 3}, 21, 2}, {{80, 25}, 79, 24}, {{1, 30}, 0, 29}};
+  for (const auto& c : cases) {
+    const auto cell = RecordingView::ZeroBased(c.at);
+    EXPECT_EQ(cell.x, c.x) << c.at.col << "," << c.at.row;
+    EXPECT_EQ(cell.y, c.y) << c.at.col << "," << c.at.row;
+  }
 }
 
 TEST(ScreenViewTest, AHostThatCannotTellItsSizeIsNotDrawnOn) {
   RecordingView view(0, 0);
   view.Update(ScreenAt(1, 1), true);
   EXPECT_TRUE(view.drawn.empty());
-  EXPECT_EQ(view.cursor_line, -1);
+  EXPECT_EQ(view.cursor, (Position{0, 0}));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "console.h"
 #include "test_host.h"
 
@@ -41,10 +43,10 @@ TEST_F(TextHelpersTest, ColorWriteColoursEachCharacterOnTheCurrentBackground) {
   TextBackground(1);
   ColorWrite("Ab1 !~", 7, 15, 11);
   const std::uint8_t expected[] = {0x17, 0x1F, 0x1B, 0x15, 0x1D, 0x11};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(CurrentScreen().At(1 + i, 1).attr, expected[i]) << i;
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(CurrentScreen().At({1 + i, 1}).attr, expected[i]) << i;
   EXPECT_EQ(TextAttr(), 0x11);  // the colour of the last character stays
   ColorWrite("X", 135, 143, 139);
-  EXPECT_EQ(CurrentScreen().At(7, 1).attr, 0x97);  // blinking light grey on blue
+  EXPECT_EQ(CurrentScreen().At({7, 1}).attr, 0x97);  // blinking light grey on blue
 }
 
 TEST_F(TextHelpersTest, ColorWriteLnOfAnEmptyTextWritesNothing) {
@@ -65,7 +67,8 @@ TEST_F(TextHelpersTest, RandomWritersDrawTheOtherClassColourFromTheTimeOfDay) {
   bool saw_different = false;
   std::uint8_t first_random = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const Cell cell = CurrentScreen().At(1 + i % 80, 1 + i / 80);
+    const int n = static_cast<int>(i);
+    const Cell cell = CurrentScreen().At({1 + n % 80, 1 + n / 80});
     if (IsOtherClass(text[i])) {
       const int colour = cell.attr & 0x0F;
       EXPECT_GE(colour, 1);
@@ -77,7 +80,7 @@ TEST_F(TextHelpersTest, RandomWritersDrawTheOtherClassColourFromTheTimeOfDay) {
       EXPECT_EQ(cell.attr & 0x0F, ClassColour(text[i], 7, 15, 11)) << i;
     }
   }
-  EXPECT_EQ(CurrentScreen().At(1, 1).attr & 0xF0, 0);
+  EXPECT_EQ(CurrentScreen().At({1, 1}).attr & 0xF0, 0);
   EXPECT_EQ(TextAttr() & 0xF0, 0);
   // Every draw reseeds from the clock, which stands still under the test host.
   EXPECT_FALSE(saw_different);
@@ -111,6 +114,39 @@ TEST_F(TextHelpersTest, NumberAndDateText) {
   EXPECT_EQ(DateText().view(), "12-25-1995");
   host_.set_today({1995, 7, 4});
   EXPECT_EQ(DateText().view(), "07-04-1995");
+}
+
+// Only the 26 ASCII letters change case; every other byte, CP437's letters
+// among them, stays as it is.
+TEST_F(TextHelpersTest, AsciiCaseAndBlanks) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    const bool upper = byte >= 'A' && byte <= 'Z', lower = byte >= 'a' && byte <= 'z';
+    EXPECT_EQ(UpperCase(c), lower ? static_cast<char>(byte - 32) : c) << byte;
+    EXPECT_EQ(LowerCase(c), upper ? static_cast<char>(byte + 32) : c) << byte;
+  }
+  EXPECT_EQ(Upper("autoexec.bat \x80\x87~"), "AUTOEXEC.BAT \x80\x87~");
+  EXPECT_EQ(Lower("MOUNT.COM -T CDROM \x80\x9A@["), "mount.com -t cdrom \x80\x9A@[");
+  const struct {
+    std::string_view a, b;
+    bool same;
+  } compares[] = {
+      {"CALLERS.LOG", "callers.log", true},
+      {"Linux\\FS", "linux\\fs", true},
+      {"", "", true},
+      {"a", "", false},
+      {"callers.lo", "callers.log", false},
+      {"@", "`", false},
+      {"[", "{", false},
+      {"\x80", "\x87", false},
+  };
+  for (const auto& c : compares) {
+    EXPECT_EQ(SameIgnoringCase(c.a, c.b), c.same) << c.a << " " << c.b;
+    EXPECT_EQ(SameIgnoringCase(c.b, c.a), c.same) << c.b << " " << c.a;
+  }
+  EXPECT_EQ(Trim(" \t mount c /x \t "), "mount c /x");
+  EXPECT_EQ(Trim("\r\nx\r"), "\r\nx\r");  // only spaces and tabs
+  EXPECT_EQ(Trim(" \t "), "");
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TimeParts TestHost::Now() {
   return t;
 }
 
-Outcome RunInProcess(ProgramBody body, std::vector<std::string> args) {
+Outcome RunInProcess(const ProgramBody& body, std::vector<std::string> args) {
   std::vector<std::string> storage = {"program"};
   storage.insert(storage.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -96,7 +96,7 @@ bool IsRunErrorLine(std::string_view line, int code) {
 
 std::string RowText(const Screen& screen, int row) {
   std::string text;
-  for (int col = 1; col <= kScreenCols; ++col) text += static_cast<char>(screen.At(col, row).ch);
+  for (int col = 1; col <= kScreenCols; ++col) text += static_cast<char>(screen.At({col, row}).ch);
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }

@@ -69,7 +69,7 @@ struct Outcome {
 
 // Runs a program body in-process on the installed console and returns how
 // it ended. The console model keeps its final screen for inspection.
-Outcome RunInProcess(ProgramBody body, std::vector<std::string> args = {});
+Outcome RunInProcess(const ProgramBody& body, std::vector<std::string> args = {});
 
 // Whether `line` is "Runtime error NNN at SSSS:OOOO." for error `code`, with
 // upper-case hexadecimal digits.

@@ -2,51 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "bulletin_macros.h"
-#include "ci_tool.h"
 #include "example_bulletin.h"
-#include "page_html.h"
 #include "screen_text.h"
-#include "temp_dir.h"
 #include "test_host.h"
-#ifndef _WIN32
-#include "tmux_session.h"  // Shell
-#endif
 
 namespace ks {
 namespace {
-
-namespace fs = std::filesystem;
-using Kind = BulletinPiece::Kind;
-
-// The pieces as text: "T(...)" for text, "C" and "P" for the macros.
-std::string PiecesOf(std::string_view bytes) {
-  std::string out;
-  for (const BulletinPiece& piece : SplitBulletin(bytes)) {
-    if (piece.kind == Kind::kText) out += "T(" + std::string(piece.text) + ")";
-    if (piece.kind == Kind::kClear) out += "C";
-    if (piece.kind == Kind::kPause) out += "P";
-  }
-  return out;
-}
-
-TEST(BulletinMacrosTest, SplitsAtTheMacrosWithTheirLineEnds) {
-  const struct {
-    std::string bytes, pieces;
-  } kCases[] = {
-      {"@CLS@\r\nart\r\n@PAUSE@", "CT(art\r\n)P"},
-      {"a@CLS@b@PAUSE@\rc@PAUSE@\n\nd", "T(a)CT(b)PT(c)PT(\nd)"},
-      {"@CLS@@CLS@\r\n\r\n", "CCT(\r\n)"},
-      {"@cls@ @CLS @PAUSE mail@example.com @@CLS@@",
-       "T(@cls@ @CLS @PAUSE mail@example.com @)CT(@)"},
-      {"", ""},
-  };
-  for (const auto& c : kCases) EXPECT_EQ(PiecesOf(c.bytes), c.pieces) << c.bytes;
-}
 
 TEST(BulletinViewTest, APageEndsAtEachPauseAndAtTheEnd) {
   test::TestHost host;
@@ -127,26 +91,6 @@ TEST(BulletinViewTest, PagesTextHasRowsOfEightyCellsAndFormFeedsBetweenPages) {
   EXPECT_EQ(text, expected);
   EXPECT_EQ(PagesText({}, true), "");
 }
-
-#ifndef _WIN32
-TEST(PageHtmlTest, ExampleBoardPagePassesTidy) {
-  KS_NEED_TOOL(test::Installed("tidy"), "tidy");
-  const std::string bulletin = test::ExampleBulletin();
-  test::TestHost host;
-  const std::string html = PagesHtml(BulletinPages(bulletin + "\x1b[5;1;31mblink<&>"), "A & B");
-  EXPECT_EQ(html.find("<script"), std::string::npos);
-  EXPECT_EQ(html.find("http"), std::string::npos);
-  EXPECT_NE(html.find("<title>A &amp; B</title>"), std::string::npos);
-  EXPECT_NE(html.find("<span class=\"f12 b0 k\">blink&lt;&amp;&gt;"), std::string::npos);
-  EXPECT_NE(html.find("\xe2\x94\x8c"), std::string::npos);  // the box corner as Unicode
-  test::ScopedTempDir dir;
-  test::WriteFile(dir.path() / "page.html", html);
-  const test::ShellRun tidy =
-      test::Shell("tidy -q -e " + test::Quote((dir.path() / "page.html").string()) + " 2>&1");
-  EXPECT_EQ(tidy.exit_code, 0) << tidy.out;
-  EXPECT_EQ(tidy.out, "");
-}
-#endif
 
 }  // namespace
 }  // namespace ks

@@ -75,29 +75,29 @@ SAME = [
 ]
 
 # Where a BBS terminal is not a VT100: the text, then where ksview and where
-# pyte put a probe (its row and column, 1-based), and for a colour
+# pyte put a probe (its column and row, 1-based), and for a colour
 # difference the PC attribute of that cell in each.
 DIFFERENT = [
     ("column 80 written moves to the next row at once, so a line end after it"
-     " makes an empty row", "a" * 80 + "\r\nB", "B", (3, 1), (2, 1)),
+     " makes an empty row", "a" * 80 + "\r\nB", "B", (1, 3), (1, 2)),
     ("the bottom-right cell written scrolls at once",
-     "top" + ESC + "[25;80HX" + ESC + "[1;1H", "X", (24, 80), (25, 80)),
+     "top" + ESC + "[25;80HX" + ESC + "[1;1H", "X", (80, 24), (80, 25)),
     ("erase all (ESC [2J) also homes the cursor, as ANSI.SYS does", "ABC" + ESC + "[2JX",
-     "X", (1, 1), (1, 4)),
+     "X", (1, 1), (4, 1)),
     ("control bytes show as glyphs: form feed is the female sign, not a line feed",
-     "A\x0cB", "B", (1, 3), (2, 2)),
+     "A\x0cB", "B", (3, 1), (2, 2)),
     ("a private sequence of ANSI.SYS (ESC [=7h) is skipped whole", ESC + "[=7hA", "A",
-     (1, 1), (1, 3)),
+     (1, 1), (3, 1)),
     ("a VT100's reverse index (ESC M) is unknown to a BBS terminal and skipped",
-     "ab" + ESC + "MX", "a", (1, 1), (2, 1)),
+     "ab" + ESC + "MX", "a", (1, 1), (1, 2)),
 ]
-# (what, text, the cell (row, column), ksview's attribute, pyte's attribute)
+# (what, text, the cell (column, row), ksview's attribute, pyte's attribute)
 DIFFERENT_COLOURS = [
     ("blink (SGR 5) blinks; pyte has no blink", ESC + "[5;31mA", (1, 1), BLINK | 4, 4),
     ("restoring the cursor keeps the colours (pyte's restore sets those it saved)",
      ESC + "[s" + ESC + "[31m" + ESC + "[uA", (1, 1), 4, 7),
     ("a row scrolled in is blank in the current colours", ESC + "[44m" + "\r\n" * 25,
-     (25, 1), 0x17, 0x07),
+     (1, 25), 0x17, 0x07),
 ]
 
 
@@ -215,7 +215,7 @@ def where(page, probe):
     for y, row in enumerate(page):
         for x, (char, _) in enumerate(row):
             if char == probe:
-                return (y + 1, x + 1)
+                return (x + 1, y + 1)
     return None
 
 
@@ -248,7 +248,7 @@ def main():
             failures.append("%s: ksview %s (BBS %s), pyte %s (VT100 %s)" %
                             (name, got_ours, our_spot, got_pyte, pyte_spot))
     ours = ksview_pages(ksview, write_cases(work, "colour", DIFFERENT_COLOURS))
-    for (name, text, (row, col), our_attr, pyte_attr), page in zip(DIFFERENT_COLOURS, ours):
+    for (name, text, (col, row), our_attr, pyte_attr), page in zip(DIFFERENT_COLOURS, ours):
         got_ours, got_pyte = page[row - 1][col - 1][1], pyte_pages(text)[0][row - 1][col - 1][1]
         if (got_ours, got_pyte) != (our_attr, pyte_attr):
             failures.append("%s: ksview %r (BBS %02x), pyte %r (VT100 %02x)" %

@@ -117,6 +117,14 @@ bool StartTerminalIfAny(const char* program, UndrivableTerminal undrivable) {
   return false;
 }
 
+// What is left on the screen. A log or a pipe gets UTF-8 whatever the
+// locale (cron sets none); a terminal gets what its locale can show.
+void PrintScreen() {
+  const bool utf8 = isatty(STDOUT_FILENO) == 0 || LocaleIsUtf8();
+  const std::string text = ScreenText(CurrentScreen(), ColourTerminal(STDOUT_FILENO), utf8);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv, ProgramBody body, UndrivableTerminal undrivable) {
@@ -140,11 +148,7 @@ int RunProgram(int argc, char** argv, ProgramBody body, UndrivableTerminal undri
     Catch(SIGTSTP, OnSuspendSignal);
   }
   const int code = RunBody(argc, argv, body);
-  // A log or a pipe gets UTF-8 whatever the locale (cron sets none); a
-  // terminal gets what its locale can show.
-  const bool utf8 = isatty(STDOUT_FILENO) == 0 || LocaleIsUtf8();
-  const std::string text = ScreenText(CurrentScreen(), ColourTerminal(STDOUT_FILENO), utf8);
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (ScreenIsTranscript()) PrintScreen();
   ReportRunEnd(program);
   return code;
 }

@@ -97,9 +97,9 @@ class Terminal final : public ScreenView, public KeySource {
  private:
   Size HostSize() override;
   void ClearAll() override { werase(stdscr); }
-  void DrawRow(const Screen& screen, int row, int line, int cols) override;
-  void DrawNote(const std::string& note, int line, int width) override;
-  void ShowCursor(const Screen& screen, bool visible, int line, int col) override;
+  void DrawRow(const Screen& screen, int row, Position at, int cols) override;
+  void DrawNote(const std::string& note, Position at, int width) override;
+  void ShowCursor(const Screen& screen, bool visible, Position at) override;
   void EndPaint() override;
   void SetUpColours();
   void Look(std::uint8_t attr, attr_t* attrs, short* pair) const;
@@ -262,27 +262,27 @@ chtype FallbackGlyph(std::uint8_t byte) {
   return static_cast<unsigned char>(Cp437ToAscii(byte));
 }
 
-// Draws model row `row` on terminal line `line` (0-based).
-void Terminal::DrawRow(const Screen& screen, int row, int line, int width) {
+void Terminal::DrawRow(const Screen& screen, int row, Position at, int width) {
+  const HostCell start = ZeroBased(at);
   attr_t attrs = 0;
   short pair = 0;
   if (utf8_) {
     cchar_t cells[kScreenCols];
     for (int col = 1; col <= width; ++col) {
-      const Cell& cell = screen.At(col, row);
+      const Cell& cell = screen.At({col, row});
       const wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
       Look(cell.attr, &attrs, &pair);
       setcchar(&cells[col - 1], glyph, attrs, pair, nullptr);
     }
-    mvwadd_wchnstr(stdscr, line, 0, cells, width);
+    mvwadd_wchnstr(stdscr, start.y, start.x, cells, width);
   } else {
     chtype cells[kScreenCols];
     for (int col = 1; col <= width; ++col) {
-      const Cell& cell = screen.At(col, row);
+      const Cell& cell = screen.At({col, row});
       Look(cell.attr, &attrs, &pair);
       cells[col - 1] = FallbackGlyph(cell.ch) | attrs | COLOR_PAIR(pair);
     }
-    mvwaddchnstr(stdscr, line, 0, cells, width);
+    mvwaddchnstr(stdscr, start.y, start.x, cells, width);
   }
 }
 
@@ -292,18 +292,21 @@ Terminal::Size Terminal::HostSize() {
   return size;
 }
 
-void Terminal::DrawNote(const std::string& note, int line, int width) {
+void Terminal::DrawNote(const std::string& note, Position at, int width) {
+  const HostCell start = ZeroBased(at);
   wattrset(stdscr, A_REVERSE);
-  mvwaddnstr(stdscr, line, 0, note.c_str(), width);
+  mvwaddnstr(stdscr, start.y, start.x, note.c_str(), width);
   wattrset(stdscr, A_NORMAL);
 }
 
-void Terminal::ShowCursor(const Screen&, bool visible, int line, int col) {
+void Terminal::ShowCursor(const Screen&, bool visible, Position at) {
   if ((visible ? 1 : 0) != cursor_visibility_) {
     cursor_visibility_ = visible ? 1 : 0;
     curs_set(cursor_visibility_);
   }
-  if (visible) wmove(stdscr, line, col - 1);
+  if (!visible) return;
+  const HostCell cell = ZeroBased(at);
+  wmove(stdscr, cell.y, cell.x);
 }
 
 void Terminal::EndPaint() {

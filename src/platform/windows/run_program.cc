@@ -95,7 +95,7 @@ int RunProgram(int argc, char** argv, ProgramBody body, UndrivableTerminal) {
   for (const std::string& note : DriveNotes()) SayWhy(note);
   StartConsoleIfAny(program);
   const int code = RunBody(argc, argv, body);
-  PrintScreen();
+  if (ScreenIsTranscript()) PrintScreen();
   ReportRunEnd(program);
   SetEvent(program_ended);
   return code;

@@ -36,9 +36,14 @@ class WinConsole final : public ScreenView {
 
  private:
   Size HostSize() override;
-  void DrawRow(const Screen& screen, int row, int line, int cols) override;
-  void DrawNote(const std::string& note, int line, int width) override;
-  void ShowCursor(const Screen& screen, bool visible, int line, int col) override;
+  void DrawRow(const Screen& screen, int row, Position at, int cols) override;
+  void DrawNote(const std::string& note, Position at, int width) override;
+  void ShowCursor(const Screen& screen, bool visible, Position at) override;
+  // The console's coordinates of a place on its screen.
+  static COORD CoordOf(Position at) {
+    const HostCell cell = ZeroBased(at);
+    return {static_cast<SHORT>(cell.x), static_cast<SHORT>(cell.y)};
+  }
 
   HANDLE input_ = nullptr;
   HANDLE output_ = nullptr;
@@ -100,36 +105,36 @@ ScreenView::Size WinConsole::HostSize() {
           info.srWindow.Bottom - info.srWindow.Top + 1};
 }
 
-void WinConsole::DrawRow(const Screen& screen, int row, int line, int cols) {
+void WinConsole::DrawRow(const Screen& screen, int row, Position at, int cols) {
   CHAR_INFO cells[kScreenCols];
   for (int col = 1; col <= cols; ++col) {
-    const Cell& cell = screen.At(col, row);
+    const Cell& cell = screen.At({col, row});
     cells[col - 1].Char.UnicodeChar = static_cast<WCHAR>(Cp437ToUnicode(cell.ch));
     cells[col - 1].Attributes = cell.attr;
   }
-  SMALL_RECT rect{0, static_cast<SHORT>(line), static_cast<SHORT>(cols - 1),
-                  static_cast<SHORT>(line)};
+  const COORD start = CoordOf(at);
+  SMALL_RECT rect{start.X, start.Y, static_cast<SHORT>(start.X + cols - 1), start.Y};
   WriteConsoleOutputW(buffer_, cells, {static_cast<SHORT>(cols), 1}, {0, 0}, &rect);
 }
 
-void WinConsole::DrawNote(const std::string& note, int line, int width) {
+void WinConsole::DrawNote(const std::string& note, Position at, int width) {
   const std::wstring text(note.begin(), note.end());  // ASCII
   DWORD written = 0;
-  const COORD at{0, static_cast<SHORT>(line)};
+  const COORD start = CoordOf(at);
   const DWORD length = static_cast<DWORD>(std::min<std::size_t>(text.size(), width));
-  WriteConsoleOutputCharacterW(buffer_, text.c_str(), length, at, &written);
+  WriteConsoleOutputCharacterW(buffer_, text.c_str(), length, start, &written);
   FillConsoleOutputAttribute(buffer_, BACKGROUND_RED | BACKGROUND_GREEN | BACKGROUND_BLUE, length,
-                             at, &written);
+                             start, &written);
 }
 
 // The cursor's shape is its height in the cell: scan lines 6-7 of 8 are a
 // quarter, 0-7 the whole cell.
-void WinConsole::ShowCursor(const Screen& screen, bool visible, int line, int col) {
+void WinConsole::ShowCursor(const Screen& screen, bool visible, Position at) {
   const int lines = std::clamp(screen.cursor_end - screen.cursor_start + 1, 1, 8);
   const CONSOLE_CURSOR_INFO info{static_cast<DWORD>(lines * 100 / 8), visible ? TRUE : FALSE};
   SetConsoleCursorInfo(buffer_, &info);
   if (visible) {
-    SetConsoleCursorPosition(buffer_, {static_cast<SHORT>(col - 1), static_cast<SHORT>(line)});
+    SetConsoleCursorPosition(buffer_, CoordOf(at));
   }
 }
 

@@ -13,10 +13,10 @@ namespace {
 using namespace std::string_view_literals;
 
 // Standard input replaced by a pipe for the length of a test.
-class StdinKeysTest : public ::testing::Test {
+class StdinBytesTest : public ::testing::Test {
  protected:
-  StdinKeysTest() : saved_stdin_(dup(STDIN_FILENO)) { InitConsole(); }
-  ~StdinKeysTest() override {
+  StdinBytesTest() : saved_stdin_(dup(STDIN_FILENO)) { InitConsole(); }
+  ~StdinBytesTest() override {
     if (writer_ >= 0) close(writer_);
     dup2(saved_stdin_, STDIN_FILENO);
     close(saved_stdin_);
@@ -42,7 +42,7 @@ class StdinKeysTest : public ::testing::Test {
   int writer_ = -1;
 };
 
-TEST_F(StdinKeysTest, TheKeysOfStandardInputEndWithCtrlBreak) {
+TEST_F(StdinBytesTest, TheKeysOfStandardInputEndWithCtrlBreak) {
   Feed("a\x7F\xC3\xA9"sv);
   for (int key : {int{'a'}, 8, 0x82}) EXPECT_EQ(StdinKeySource().ReadKey(), key);
   EXPECT_FALSE(BreakPending());
@@ -50,7 +50,7 @@ TEST_F(StdinKeysTest, TheKeysOfStandardInputEndWithCtrlBreak) {
   EXPECT_TRUE(BreakPending());
 }
 
-TEST_F(StdinKeysTest, APendingBreakComesBeforeTypedKeys) {
+TEST_F(StdinBytesTest, APendingBreakComesBeforeTypedKeys) {
   Feed("x");
   RequestBreak();
   EXPECT_EQ(StdinKeySource().ReadKey(), KeySource::kNoKey);
@@ -58,7 +58,7 @@ TEST_F(StdinKeysTest, APendingBreakComesBeforeTypedKeys) {
   EXPECT_EQ(StdinKeySource().ReadKey(), 'x');
 }
 
-TEST_F(StdinKeysTest, ABreakEndsAWaitForInput) {
+TEST_F(StdinBytesTest, ABreakEndsAWaitForInput) {
   Feed("", true);
   std::thread signal([] {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
