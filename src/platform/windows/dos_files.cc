@@ -155,15 +155,23 @@ int DosFile::HostSide::Adopt(DosFile& file, HANDLE handle, int mode) {
   return kTooManyOpenFiles;
 }
 
-// The file is opened first; a directory, or a read-only file opened for
-// writing, fails that open, and a look at the name then only chooses the
-// words of the refusal (5).
+// The file is opened first and judged on its handle: the read-only
+// attribute refuses writing (5). A directory fails the open, and a look at
+// the name then only chooses the words of the refusal.
 int DosFile::HostOpen(bool for_writing) {
   const std::wstring path = WideFromUtf8(found_.host_path);
   const DWORD access = for_writing ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
   HANDLE handle = CreateFileW(path.c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle != INVALID_HANDLE_VALUE) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool disk = GetFileType(handle) == FILE_TYPE_DISK;
+    if (for_writing && disk && GetFileInformationByHandle(handle, &info) &&
+        (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+      CloseHandle(handle);  // the system may let an administrator write it
+      NoteFailure(found_, kReadOnly);
+      return kAccessDenied;
+    }
     return HostSide::Adopt(*this, handle, for_writing ? _O_RDWR : _O_RDONLY);
   }
   const DWORD error = GetLastError();

@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "dos_error.h"
 #include "win_text.h"
 
@@ -29,8 +32,11 @@ int DosErrorOf(DWORD error) {
   }
 }
 
+// A file or folder that is not there is told in the C runtime's words, as
+// a reader of such files has always told it; other failures in Windows' own.
 int Failed(DWORD error, std::string* why) {
-  *why = WindowsErrorText(error);
+  const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+  *why = missing ? std::strerror(ENOENT) : WindowsErrorText(error);
   return DosErrorOf(error);
 }
 
