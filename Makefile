@@ -67,24 +67,53 @@ test-windows: windows deps
 
 # The Debian packages for amd64 and arm64 and the Windows zip, built with
 # CPack from Release builds of the two programs in build-package/, and left
-# in packages/.
+# in packages/ with SHA256SUMS.
 PACKAGES = packages
+VERSION := $(shell sed -n 's/^project(ksumma VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)
+# The time of every file in the packages and the source archive, and of all
+# else in them that would take the clock's (the .deb's members, the .exe
+# files' headers): the last commit's, or outside a git checkout that of
+# CHANGELOG.md, which the source archive sets to it. A caller may set it.
+SOURCE_DATE_EPOCH ?= $(shell if [ -e .git ]; then git log -1 --format=%ct; else stat -c %Y CHANGELOG.md; fi)
+package dist: export SOURCE_DATE_EPOCH := $(SOURCE_DATE_EPOCH)
 PACKAGE_CONFIGURE = -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKSUMMA_WERROR=ON
-# $(call build_package,folder,CMake flags)
-build_package = cmake -S . -B build-package/$(1) $(PACKAGE_CONFIGURE) $(2) && \
+# $(call build_package,folder,CMake flags); under umask 022, as cpack gives
+# the .deb's members the modes its umask leaves.
+build_package = umask 022 && cmake -S . -B build-package/$(1) $(PACKAGE_CONFIGURE) $(2) && \
   cmake --build build-package/$(1) -j $(JOBS) && \
   cd build-package/$(1) && cpack -D CPACK_OUTPUT_FILE_PREFIX=$(abspath $(PACKAGES))
 # Debian's hardening flags for architecture $(1), as its own packages get them.
 DPKG_BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_HOST_ARCH=$(1) dpkg-buildflags --get
 debian_flags = -DCMAKE_CXX_FLAGS="$$($(DPKG_BUILDFLAGS) CXXFLAGS) $$($(DPKG_BUILDFLAGS) CPPFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$$($(DPKG_BUILDFLAGS) LDFLAGS)"
-.PHONY: package
+# SHA256SUMS of every other file in packages/, in name order.
+sha256sums = cd $(PACKAGES) && sha256sum $$(LC_ALL=C ls | grep -vx SHA256SUMS) >SHA256SUMS
+.PHONY: package dist
 package:
 	./scripts/install-deps aarch64 windows package
-	rm -rf $(PACKAGES)
+	mkdir -p $(PACKAGES)
+	rm -f $(PACKAGES)/ksumma_*.deb $(PACKAGES)/ksumma-*-windows-x64.zip
 	$(call build_package,amd64,$(call debian_flags,amd64))
 	$(call build_package,arm64,-DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake $(call debian_flags,arm64))
 	$(call build_package,windows,-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake)
+	$(sha256sums)
+	ls -l $(PACKAGES)
+
+# The source archive packages/ksumma-VERSION.tar.gz: the files of the last
+# commit in ksumma-VERSION/, folders 0755, files 0644 (0755 for programs),
+# owner root, in name order and dated SOURCE_DATE_EPOCH; then SHA256SUMS.
+# build-dist/ holds the commit's files while they are packed.
+dist:
+	@[ -e .git ] || { echo "make dist archives the last commit: it needs the git checkout" >&2; exit 1; }
+	rm -rf build-dist $(PACKAGES)/ksumma-*.tar.gz
+	mkdir -p build-dist $(PACKAGES)
+	git archive --prefix=ksumma-$(VERSION)/ --output=build-dist/commit.tar HEAD
+	tar -x -C build-dist -f build-dist/commit.tar
+	tar -C build-dist -c --sort=name --format=gnu --owner=0 --group=0 --numeric-owner \
+	  --mtime=@$(SOURCE_DATE_EPOCH) --mode=u+w,go-w,a+rX --use-compress-program='gzip -9n' \
+	  -f $(PACKAGES)/ksumma-$(VERSION).tar.gz ksumma-$(VERSION)
+	rm -rf build-dist
+	$(sha256sums)
 	ls -l $(PACKAGES)
 
 # Only the programs, then the example board in $(BUILD)/demo.

@@ -1,10 +1,23 @@
 # What `cmake --install` and the packages hold beside the two programs, and
 # CPack's settings: a Debian package on Linux (amd64, arm64 from the cross
-# build), a zip of one folder on Windows. The version is the project's.
+# build), a zip of one folder on Windows. The version is the project's; the
+# packages' times are SOURCE_DATE_EPOCH, which the Makefile sets.
 
 set(KSUMMA_MAINTAINER "ksumma maintainers <maintainers@users.noreply.c-seed-636c40ff.example>")
 set(ks_pages ksumma ksummcfg ksview)
 set(ks_out ${CMAKE_BINARY_DIR}/packaging)
+
+# Writes text to file unless the file holds it already, so that what is
+# made from it is not made again.
+function(ks_write_changed file text)
+  if(EXISTS ${file})
+    file(READ ${file} old)
+    if(old STREQUAL text)
+      return()
+    endif()
+  endif()
+  file(WRITE ${file} "${text}")
+endfunction()
 
 # The manual pages with the version put in. (configure_file would also take
 # the bulletins' @CLS@ and @PAUSE@ for variables.)
@@ -13,13 +26,7 @@ foreach(page IN LISTS ks_pages)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${in})
   file(READ ${in} text)
   string(REPLACE "@PROJECT_VERSION@" "${PROJECT_VERSION}" text "${text}")
-  set(old "")
-  if(EXISTS ${ks_out}/${page}.1)
-    file(READ ${ks_out}/${page}.1 old)
-  endif()
-  if(NOT old STREQUAL text)
-    file(WRITE ${ks_out}/${page}.1 "${text}")
-  endif()
+  ks_write_changed(${ks_out}/${page}.1 "${text}")
 endforeach()
 
 if(WIN32)
@@ -27,7 +34,8 @@ if(WIN32)
   # text, all with CR LF line ends. Without groff the programs still build,
   # but the zip is not made.
   configure_file(packaging/windows/README.txt.in ${ks_out}/README.txt @ONLY NEWLINE_STYLE CRLF)
-  set(ks_texts ${ks_out}/README.txt)
+  configure_file(LICENSE ${ks_out}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  set(ks_texts ${ks_out}/README.txt ${ks_out}/LICENSE.txt)
   find_program(KSUMMA_GROFF groff)
   if(KSUMMA_GROFF)
     foreach(page IN LISTS ks_pages)
@@ -43,8 +51,21 @@ if(WIN32)
   endif()
   install(FILES ${ks_texts} DESTINATION .)
 else()
+  # The Debian changelog, made from CHANGELOG.md. A version without its
+  # section there still builds, but is neither installed nor packaged.
+  set(ks_changelog_script ${CMAKE_SOURCE_DIR}/scripts/debian-changelog)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/CHANGELOG.md ${ks_changelog_script})
+  execute_process(COMMAND sh ${ks_changelog_script} ${PROJECT_VERSION} "${KSUMMA_MAINTAINER}"
+      ${CMAKE_SOURCE_DIR}/CHANGELOG.md
+    OUTPUT_VARIABLE text ERROR_VARIABLE why RESULT_VARIABLE failed)
+  if(failed)
+    message(WARNING "${why}")
+    install(CODE "message(FATAL_ERROR [[${why}]])")
+  endif()
+  ks_write_changed(${ks_out}/changelog "${text}")
+
   # Compressed as Debian's own packages have them: gzip -9n.
-  configure_file(packaging/changelog.in ${ks_out}/changelog @ONLY)
   set(ks_gzipped "")
   foreach(file IN ITEMS ${ks_pages} changelog)
     set(plain ${ks_out}/${file})
@@ -71,6 +92,7 @@ set(CPACK_SOURCE_GENERATOR "")
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME ksumma-${PROJECT_VERSION}-windows-x64)
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/packaging/windows/zip.cmake)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
