@@ -49,7 +49,26 @@ if(WIN32)
   else()
     install(CODE "message(FATAL_ERROR \"groff is needed for the manual pages as text\")")
   endif()
-  install(FILES ${ks_texts} DESTINATION .)
+  # demo.bat and the example board it runs ksumma.exe on (the board's files
+  # as the BBS keeps them: CR LF in the log, KSUMMA.CFG a binary record).
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/windows/demo.bat)
+  file(READ packaging/windows/demo.bat text)
+  string(REPLACE "\n" "\r\n" text "${text}")
+  ks_write_changed(${ks_out}/demo.bat "${text}")
+  install(FILES ${ks_texts} ${ks_out}/demo.bat DESTINATION .)
+  install(FILES examples/bbs/CALLERS.LOG examples/bbs/KSUMMA.CFG DESTINATION example)
+  if(BUILD_TESTING)
+    # README.txt gives the Windows section's command lines as README.md does,
+    # and demo.bat, from a folder laid out as the zip's, writes both bulletins.
+    add_test(NAME windows_readme_txt COMMAND sh ${CMAKE_SOURCE_DIR}/packaging/windows/check-readme
+      ${CMAKE_SOURCE_DIR}/README.md ${ks_out}/README.txt)
+    add_test(NAME windows_demo_bat COMMAND sh -c [[
+      set -e; dir=$(mktemp -d); trap 'rm -rf "$dir"' EXIT
+      "$0" --install "$1" --prefix "$dir/zip" >/dev/null
+      sh "$2" "$dir/zip" "$3"]]
+      ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/packaging/windows/check-demo ${KSUMMA_WINE})
+    set_tests_properties(windows_readme_txt windows_demo_bat PROPERTIES LABELS windows)
+  endif()
 else()
   # The Debian changelog, made from CHANGELOG.md. A version without its
   # section there still builds, but is neither installed nor packaged.
@@ -65,11 +84,20 @@ else()
   endif()
   ks_write_changed(${ks_out}/changelog "${text}")
 
+  # The guard of the nightly run has its page in section 8.
+  set(in ${CMAKE_SOURCE_DIR}/man/ksumma-nightly.8.in)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${in})
+  file(READ ${in} text)
+  string(REPLACE "@PROJECT_VERSION@" "${PROJECT_VERSION}" text "${text}")
+  ks_write_changed(${ks_out}/ksumma-nightly.8 "${text}")
+
   # Compressed as Debian's own packages have them: gzip -9n.
   set(ks_gzipped "")
-  foreach(file IN ITEMS ${ks_pages} changelog)
+  foreach(file IN ITEMS ${ks_pages} ksumma-nightly changelog)
     set(plain ${ks_out}/${file})
-    if(NOT file STREQUAL changelog)
+    if(file STREQUAL ksumma-nightly)
+      set(plain ${plain}.8)
+    elseif(NOT file STREQUAL changelog)
       set(plain ${plain}.1)
     endif()
     add_custom_command(OUTPUT ${plain}.gz COMMAND gzip -9n -c ${plain} > ${plain}.gz
@@ -79,9 +107,16 @@ else()
   add_custom_target(ks_gzipped ALL DEPENDS ${ks_gzipped})
   install(FILES ${ks_out}/ksumma.1.gz ${ks_out}/ksummcfg.1.gz ${ks_out}/ksview.1.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${ks_out}/ksumma-nightly.8.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man8)
   install(FILES README.md packaging/copyright ${ks_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The nightly run, ready and enabled by nothing: the guard on PATH and the
+  # template units whose instance names a board (ksumma-nightly(8)).
+  install(PROGRAMS examples/ksumma-nightly DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES examples/systemd/ksumma@.service examples/systemd/ksumma@.timer
+    DESTINATION lib/systemd/system)
   install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
-    PATTERN "*.py" EXCLUDE PATTERN ".gitattributes" EXCLUDE)
+    PATTERN "*.py" EXCLUDE PATTERN ".gitattributes" EXCLUDE
+    PATTERN "ksumma-nightly" EXCLUDE PATTERN "systemd" EXCLUDE)
 endif()
 
 set(CPACK_PACKAGE_NAME ksumma)
@@ -99,6 +134,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  # Removal stops and disables the ksumma@ units a sysop enabled.
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+    ${CMAKE_SOURCE_DIR}/packaging/debian/prerm ${CMAKE_SOURCE_DIR}/packaging/debian/postrm)
   set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   # A cross build names its target, not the machine that builds it.

@@ -1,6 +1,7 @@
 #include "run_body.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -25,6 +26,11 @@ void RemoveHosts() {
   SetPresenter(nullptr);
   SetKeySource(nullptr);
   SetClock(nullptr);
+}
+
+bool Set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
 }
 
 }  // namespace
@@ -64,6 +70,14 @@ void ReportRunEnd(const char* program) {
   for (const std::string& line : TakeWhyLines()) {
     std::fprintf(stderr, "%s: %s\n", program, TerminalSafe(line).c_str());
   }
+}
+
+void SayIfSshGaveNoTerminal(const char* program) {
+  if (!Set("SSH_CONNECTION") && !Set("SSH_CLIENT")) return;
+  std::fprintf(stderr,
+               "%s: no terminal: standard input and output are not a terminal; over ssh, use "
+               "ssh -t\n",
+               program);
 }
 
 }  // namespace ks

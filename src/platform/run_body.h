@@ -19,4 +19,10 @@ int RunBody(int argc, char** argv, const ProgramBody& body);
 // a terminal.
 void ReportRunEnd(const char* program);
 
+// For a program that edits on its screen, started with neither standard
+// input nor output a terminal in an ssh session (SSH_CONNECTION or
+// SSH_CLIENT set), as ssh without -t starts it: says so on standard error,
+// with the way to get one.
+void SayIfSshGaveNoTerminal(const char* program);
+
 }  // namespace ks

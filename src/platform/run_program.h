@@ -7,7 +7,9 @@ namespace ks {
 
 // What a program does on a terminal it cannot drive (TERM=dumb, a type that
 // cannot place the cursor or that terminfo does not know): run headless, or
-// refuse with kExitUndrivableTerminal before it does anything.
+// refuse with kExitUndrivableTerminal before it does anything. One that
+// refuses edits on its screen: started by ssh without a terminal, it says
+// on standard error how to get one.
 enum class UndrivableTerminal { kRunHeadless, kRefuse };
 inline constexpr int kExitUndrivableTerminal = 1;
 

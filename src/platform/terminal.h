@@ -15,6 +15,9 @@ bool StartTerminal(std::string* why_not);
 // Restores the terminal; safe to call when not started or twice.
 void StopTerminal();
 bool TerminalStarted();
+// Whether the last start failed: standard input and output are a terminal
+// that cannot be driven (TERM=dumb ...), and the program runs without it.
+bool TerminalUndrivable();
 // The terminal as the console's presenter and key source, for the program's
 // run to install while the terminal is started.
 Presenter& TerminalPresenter();

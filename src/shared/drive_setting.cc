@@ -21,6 +21,45 @@ std::string_view EmulatorOf(std::string_view entry) {
 
 std::string DriveName(char letter) { return std::string(1, letter) + ":"; }
 
+bool IsDirectory(const std::string& path, const HostFolders& host) {
+  return host.is_directory && host.is_directory(path);
+}
+
+// Whether `path` is dosemu2's folder: one with a drive_c or a .dosemurc.
+bool IsDosemuFolder(const std::string& path, const HostFolders& host) {
+  if (host.windows || !IsDirectory(path, host)) return false;
+  std::string why;
+  return IsDirectory(JoinFolder(path, "drive_c", '/'), host) ||
+         (host.read_file && host.read_file(JoinFolder(path, ".dosemurc", '/'), &why)) ||
+         !why.empty();
+}
+
+// Whether `entry` (`path` on the host) may be DOSBox's configuration: a
+// file with an [autoexec] section, or one that cannot be read named *.conf.
+bool MayBeDosboxConfig(std::string_view entry, const std::string& path, const HostFolders& host) {
+  constexpr std::string_view kConf = ".conf";
+  if (IsDirectory(path, host)) return false;
+  if (const auto text = host.read_file ? host.read_file(path, nullptr) : std::nullopt) {
+    return Lower(*text).find("[autoexec]") != std::string::npos;
+  }
+  return entry.size() > kConf.size() &&
+         SameIgnoringCase(entry.substr(entry.size() - kConf.size()), kConf);
+}
+
+// For an entry that is the emulator's configuration without its kind:
+// how to write it (first, where the emulator's entry goes); else "".
+std::string EmulatorHint(std::string_view entry, bool first, const HostFolders& host) {
+  const std::string path = ExpandHome(std::string(entry), host).value_or(std::string(entry));
+  const std::string place = first ? "" : " as the first entry";
+  if (IsDosemuFolder(path, host)) {
+    return "; to read the drives of dosemu2's folder, write dosemu:" + std::string(entry) + place;
+  }
+  if (MayBeDosboxConfig(entry, path, host)) {
+    return "; to read the drives DOSBox mounts, write dosbox:" + std::string(entry) + place;
+  }
+  return {};
+}
+
 }  // namespace
 
 DriveSetting::DriveSetting(std::string_view setting, const HostFolders& host) {
@@ -50,7 +89,7 @@ void DriveSetting::Entry(std::string_view entry, bool first, const HostFolders& 
                           : DriveLetterOf(std::string(Trim(entry.substr(0, equals))));
   if (letter == 0) {
     notes_.push_back("KSUMMA_DRIVES entry \"" + std::string(entry) +
-                     "\" is not of the form C=/dir; ignored");
+                     "\" is not of the form C=/dir; ignored" + EmulatorHint(entry, first, host));
     return;
   }
   const std::string dir(Trim(entry.substr(equals + 1)));

@@ -17,6 +17,9 @@ namespace ks {
 namespace {
 
 constexpr char kUsage[] = "usage: ksview [--plain | --html] FILE...\n";
+constexpr char kPagesAsText[] =
+    "ksview: this terminal cannot show the pages one at a time, so all of them are printed as "
+    "text\n";
 
 enum class Output { kScreen, kPlain, kHtml };
 
@@ -75,12 +78,14 @@ bool CheckAll(const std::vector<std::string>& names, std::vector<CheckedFile>* f
   return all;
 }
 
+// A file's name without its folders, as the page shows it.
+std::string BaseName(const std::string& path) {
+  return TerminalSafe(path.substr(path.find_last_of("/\\") + 1));
+}
+
 std::string Title(const std::vector<CheckedFile>& files) {
   std::string title;
-  for (const CheckedFile& file : files) {
-    const std::size_t slash = file.name.find_last_of("/\\");
-    title += (title.empty() ? "" : ", ") + TerminalSafe(file.name.substr(slash + 1));
-  }
+  for (const CheckedFile& file : files) title += (title.empty() ? "" : ", ") + BaseName(file.name);
   return title;
 }
 
@@ -95,7 +100,9 @@ bool PrintAll(const std::vector<CheckedFile>& files, PageForm form) {
       SayRefused(file.name, source.error);
       return false;
     }
-    if (!ShowBulletin(source.bytes, printer)) return false;
+    if (!printer.BeginFile(BaseName(file.name)) || !ShowBulletin(source.bytes, printer)) {
+      return false;
+    }
   }
   return printer.End();
 }
@@ -137,12 +144,13 @@ NextBulletin NextCheckedFile(const std::vector<CheckedFile>& files) {
 }
 
 // On a terminal the pages with their prompts; else the pages as text,
-// which are then all the run prints.
+// which are then all the run prints, saying so on a terminal it cannot drive.
 void ViewBody(const std::vector<CheckedFile>& files) {
   if (TerminalStarted()) {
     ShowOnScreen(NextCheckedFile(files));
     return;
   }
+  if (TerminalUndrivable()) std::fputs(kPagesAsText, stderr);
   const bool printed = PrintAll(files, PageForm::kColour);
   NoteOwnOutput();
   if (!printed) Halt(kExitNotShown);

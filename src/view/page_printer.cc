@@ -14,6 +14,10 @@ bool PagePrinter::Begin(std::string_view title) {
   return form_ != PageForm::kHtml || Print(HtmlStart(title));
 }
 
+bool PagePrinter::BeginFile(std::string_view name) {
+  return form_ != PageForm::kHtml || Print(FileHtml(name));
+}
+
 bool PagePrinter::AtPageEnd() {
   if (form_ == PageForm::kHtml) return Print(PageHtml(CurrentScreen()));
   std::string text(first_ ? "" : kPageBreak);

@@ -1,7 +1,8 @@
 // The pages of bulletins printed to standard output as each page ends, for
 // a pipe or a file: as text (PagesText) with or without colours, or as one
-// HTML page (PagesHtml). What is printed is the same as those give for all
-// the pages at once, but only one page is held at a time.
+// HTML page (PagesHtml, or FilesHtml when each file is begun with its name).
+// What is printed is the same as those give for all the pages at once, but
+// only one page is held at a time.
 #pragma once
 
 #include <string_view>
@@ -17,6 +18,8 @@ class PagePrinter final : public PageEnd {
   explicit PagePrinter(PageForm form) : form_(form) {}
   // Before the first page: the start of the HTML page, titled `title`.
   bool Begin(std::string_view title);
+  // Before each file's pages: on the HTML page, the file's name above them.
+  bool BeginFile(std::string_view name);
   // Prints the page on the console model; false when it could not.
   bool AtPageEnd() override;
   // After the last page: the end of the HTML page.

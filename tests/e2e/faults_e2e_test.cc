@@ -158,16 +158,22 @@ TEST_F(FaultsE2eTest, AFileSizeLimitGives101AndKeepsTheOldBulletins) {
 }
 
 // KSUMMA_DRIVES is read leniently (spaces, "C:="), and an entry that still
-// maps nothing is named on standard error while the run goes on.
+// maps nothing is named on standard error while the run goes on; one that
+// is DOSBox's configuration without "dosbox:" says how to write it.
 TEST_F(FaultsE2eTest, AnUnreadableDriveEntryIsNamedAndIgnored) {
   Board(RecordImage({kNewIdText, "Sysop", "Board", "C:\\", "C:\\BULL.ANS", "c:bull.asc"}));
-  const std::string drives = "junk; C: = " + dir().string() + " ";
+  const std::string conf = (dir() / "bbs.conf").string();
+  WriteFile(conf, "[autoexec]\nmount c /nowhere\n");
+  const std::string drives = "junk; " + conf + "; C: = " + dir().string() + " ";
   setenv("KSUMMA_DRIVES", drives.c_str(), 1);
   const auto run = Start("ksumma");
   unsetenv("KSUMMA_DRIVES");
   EXPECT_EQ(run->Wait(20s), 0) << run->Output();
+  const std::string hint = "; to read the drives DOSBox mounts, write dosbox:" + conf;
   EXPECT_EQ(run->Output(),
-            "ksumma: KSUMMA_DRIVES entry \"junk\" is not of the form C=/dir; ignored\n");
+            "ksumma: KSUMMA_DRIVES entry \"junk\" is not of the form C=/dir; ignored\n"
+            "ksumma: KSUMMA_DRIVES entry \"" +
+                conf + "\" is not of the form C=/dir; ignored" + hint + " as the first entry\n");
   EXPECT_NE(ReadFile(dir() / "BULL.ASC").find("14400:   01"), std::string::npos);
 }
 

@@ -11,9 +11,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -490,6 +492,54 @@ TEST(HeadlessSignalsTest, SignalsIgnoredByTheStarterAreLeftIgnored) {
                  std::string(cases[i].ignored ? ", ignored" : ""));
     EXPECT_EQ(runs[i]->Wait(20s), cases[i].exit_code) << runs[i]->Output();
     EXPECT_EQ(fs::exists(folders[i] / "BULL.ASC"), cases[i].exit_code == 0);
+  }
+}
+
+// ssh without -t starts a program with pipes for standard input and output
+// and SSH_CONNECTION and SSH_CLIENT set. The utility, which edits on its
+// screen, then says on standard error how to get a terminal; the report,
+// which runs headless by design, says nothing more. Exit codes and
+// standard output are those of the same run outside ssh.
+TEST(HeadlessOverSshTest, TheUtilityWithoutATerminalSaysToUseSshT) {
+  KS_NEED_TOOL(fs::exists(BinDir() / "ksummcfg"), "the built ksummcfg");
+  const std::string hint =
+      "ksummcfg: no terminal: standard input and output are not a terminal; over ssh, use "
+      "ssh -t\n";
+  const struct {
+    const char* program;
+    std::string environment, err;
+    int exit_code;
+  } cases[] = {
+      {"ksummcfg", "", "", 255},
+      {"ksummcfg", "SSH_CONNECTION='192.0.2.1 50000 192.0.2.2 22'", hint, 255},
+      {"ksummcfg", "SSH_CLIENT='192.0.2.1 50000 22'", hint, 255},
+      {"ksumma", "", "", 0},
+      {"ksumma", "SSH_CONNECTION='192.0.2.1 50000 192.0.2.2 22'", "", 0},
+  };
+  std::map<std::string, std::string> outside_ssh;  // standard output by program
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.environment);
+    const ScopedTempDir dir;
+    if (std::string_view(c.program) == "ksumma") {
+      WriteFile(dir.path() / "KSUMMA.CFG", ReportConfig());
+      WriteFile(dir.path() / "CALLERS.LOG", kLog);
+    }
+    const ShellRun run =
+        Shell("cd " + Quote(dir.path().string()) +
+              " && { printf '' | env -u SSH_CONNECTION -u SSH_CLIENT " + c.environment + " " +
+              Quote((BinDir() / c.program).string()) + " 2>stderr.txt; echo $? >code.txt; } | cat");
+    EXPECT_EQ(ReadFile(dir.path() / "code.txt"), std::to_string(c.exit_code) + "\n");
+    EXPECT_EQ(ReadFile(dir.path() / "stderr.txt"), c.err);
+    if (std::string_view(c.program) == "ksummcfg") {
+      EXPECT_NE(run.out.find(kMenuTop), std::string::npos) << run.out;
+    } else {
+      EXPECT_TRUE(fs::exists(dir.path() / "BULL.ASC"));
+    }
+    if (c.environment.empty()) {
+      outside_ssh[c.program] = run.out;
+    } else {
+      EXPECT_EQ(run.out, outside_ssh[c.program]);
+    }
   }
 }
 

@@ -85,5 +85,53 @@ TEST(DriveSettingTest, NotesOnEntriesThatMapNothing) {
             std::vector<std::string>{"the DOSBox configuration /none does not exist"});
 }
 
+// An entry that names the emulator's configuration without its kind says
+// how to write it: a file with an [autoexec] section, or one that cannot
+// be read but is named *.conf, for DOSBox; a folder with a drive_c or a
+// .dosemurc for dosemu2. Any other entry, a file of other settings named
+// *.conf among them, and any Windows folder, gets the plain line.
+TEST(DriveSettingTest, AnEmulatorsConfigurationWithoutItsKindSaysHowToWriteIt) {
+  FakeHost host;
+  host.files["/srv/bbs/dosbox-board"] = "[sdl]\n[AUTOEXEC]\nmount c /srv/c\n";
+  host.files["/etc/ksumma/bbs.conf"] = "FOLDER=/srv/bbs\n";
+  host.locked = {"/srv/bbs/locked.cfg", "/srv/bbs/locked.conf"};
+  host.folders = {"/home/bbs/.dosemu", "/home/bbs/.dosemu/drive_c", "/srv/emu", "/srv/plain",
+                  "/srv/plain.conf"};
+  host.files["/srv/emu/.dosemurc"] = "$_hdimage = \"drive_c\"\n";
+  const std::string dosbox = "; to read the drives DOSBox mounts, write dosbox:";
+  const std::string dosemu = "; to read the drives of dosemu2's folder, write dosemu:";
+  const struct {
+    std::string entry, hint;
+    bool windows;
+  } cases[] = {
+      {"/srv/bbs/bbs.conf", dosbox + "/srv/bbs/bbs.conf", false},
+      {"~/DOSBOX.CONF", dosbox + "~/DOSBOX.CONF", false},
+      {"/srv/bbs/dosbox-board", dosbox + "/srv/bbs/dosbox-board", false},
+      {"/srv/bbs/locked.conf", dosbox + "/srv/bbs/locked.conf", false},
+      {"~/.dosemu", dosemu + "~/.dosemu", false},
+      {"/srv/emu", dosemu + "/srv/emu", false},
+      {"C:\\DOSBox\\bbs.conf", dosbox + "C:\\DOSBox\\bbs.conf", true},
+      {"/etc/ksumma/bbs.conf", "", false},
+      {"/srv/bbs/locked.cfg", "", false},
+      {"/srv/plain", "", false},
+      {"/srv/plain.conf", "", false},
+      {"/srv/bbs/none.cfg", "", false},
+      {"junk", "", false},
+      {"/srv/emu", "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    host.windows = c.windows;
+    const std::string line =
+        "KSUMMA_DRIVES entry \"" + c.entry + "\" is not of the form C=/dir; ignored";
+    EXPECT_EQ(DriveSetting(c.entry, host.Folders()).notes(),
+              std::vector<std::string>{line + c.hint});
+    // After another entry, the emulator's goes first.
+    EXPECT_EQ(
+        DriveSetting("D=/d;" + c.entry, host.Folders()).notes(),
+        std::vector<std::string>{line + c.hint + (c.hint.empty() ? "" : " as the first entry")});
+  }
+}
+
 }  // namespace
 }  // namespace ks

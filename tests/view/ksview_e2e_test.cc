@@ -135,5 +135,31 @@ TEST_F(KsviewE2eTest, OnATerminalAFileChangedSinceTheCheckEndsTheView) {
             "ksview: ../TWO.ANS: changed since it was checked\n");
 }
 
+// On a terminal it cannot drive (TERM=dumb) the pages are printed as for a
+// pipe, all at once, and standard error says why and that it did so; for
+// a pipe that is the plain way, and nothing is said.
+TEST_F(KsviewE2eTest, OnATerminalItCannotDriveThePagesArePrintedAsTextWithANote) {
+  KS_NEED_TOOL(TmuxInstalled(), "tmux");
+  WriteFile(Path("TWO.ANS"), "Second bulletin\r\n");
+  PaneSetup setup = ViewPane(dir_.path() / "pane");
+  setup.environment = "TERM=dumb LANG=C.UTF-8";
+  setup.rows = 60;  // the last page whole above the shell's line
+  TmuxSession pane(setup);
+  ASSERT_TRUE(pane.Start()) << pane.Capture();
+  ASSERT_EQ(pane.WaitForExit(), 0) << pane.Capture();
+  ASSERT_TRUE(pane.WaitFor(TmuxSession::ExitLine(0))) << pane.Capture();
+  const std::string shown = pane.Capture();
+  EXPECT_NE(shown.find("Second bulletin"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find(std::string(kPausePrompt)), std::string::npos) << shown;
+  EXPECT_EQ(ReadFile(setup.dir / "stderr.txt"),
+            "ksview: running without the terminal: TERM=dumb cannot place text\n"
+            "ksview: this terminal cannot show the pages one at a time, so all of them are "
+            "printed as text\n");
+  const ShellRun piped = Shell("TERM=dumb " + Ksview() + " STATS.ANS 2>err.txt | cat");
+  EXPECT_EQ(piped.exit_code, 0);
+  EXPECT_EQ(piped.out, ExampleGolden());
+  EXPECT_EQ(ReadFile(Path("err.txt")), "");
+}
+
 }  // namespace
 }  // namespace ks::test

@@ -175,10 +175,12 @@ TEST(KsviewFilesTest, PagesPrintedAsTheyComeAreThePagesOfAllTheFiles) {
   WriteFile("STATS.ANS", files[0]);
   WriteFile("TWO.ANS", files[1]);
   std::vector<Screen> pages;
+  std::vector<HtmlFile> named = {{"STATS.ANS", {}}, {"TWO.ANS", {}}};
   {
     TestHost host;
-    for (const std::string& file : files) {
-      for (Screen& page : BulletinPages(file)) pages.push_back(page);
+    for (int i = 0; i < 2; ++i) {
+      named[i].pages = BulletinPages(files[i]);
+      pages.insert(pages.end(), named[i].pages.begin(), named[i].pages.end());
     }
   }
   const struct {
@@ -187,7 +189,7 @@ TEST(KsviewFilesTest, PagesPrintedAsTheyComeAreThePagesOfAllTheFiles) {
   } kForms[] = {
       {{"STATS.ANS", "TWO.ANS"}, PagesText(pages, true)},
       {{"--plain", "STATS.ANS", "TWO.ANS"}, PagesText(pages, false)},
-      {{"--html", "STATS.ANS", "TWO.ANS"}, PagesHtml(pages, "STATS.ANS, TWO.ANS")},
+      {{"--html", "STATS.ANS", "TWO.ANS"}, FilesHtml(named, "STATS.ANS, TWO.ANS")},
   };
   for (const auto& f : kForms) {
     const KsviewResult r = RunKsview(f.args);

@@ -138,7 +138,12 @@ TEST(KsviewMainTest, ItsStartSettlesAllButTheScreenBeforeTheConsole) {
        "",
        "ksview: BIN.BIN: not a bulletin: binary data (a NUL byte at offset 2)\n"},
       {{"--plain", "A.ANS", "B.ANS"}, false, 0, PagesText(PagesOfBoth(), false), ""},
-      {{"--html", "A.ANS", "B.ANS"}, false, 0, PagesHtml(PagesOfBoth(), "A.ANS, B.ANS"), ""},
+      {{"--html", "A.ANS", "B.ANS"},
+       false,
+       0,
+       FilesHtml({{"A.ANS", BulletinPages(kFirst)}, {"B.ANS", {BulletinPages(kSecond).front()}}},
+                 "A.ANS, B.ANS"),
+       ""},
       {{"A.ANS", "B.ANS"}, true, 0, "", ""},
   };
   for (const auto& c : kCases) {

@@ -104,7 +104,12 @@ bool ColourTerminal(int fd) {
 // Starts the terminal when standard input and output are one. False when
 // they are, the terminal cannot be driven and the program refuses to run.
 bool StartTerminalIfAny(const char* program, UndrivableTerminal undrivable) {
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return true;
+  const bool input = isatty(STDIN_FILENO) != 0;
+  const bool output = isatty(STDOUT_FILENO) != 0;
+  if (!input && !output && undrivable == UndrivableTerminal::kRefuse) {
+    SayIfSshGaveNoTerminal(program);
+  }
+  if (!input || !output) return true;
   std::string why_not;
   if (StartTerminal(&why_not)) return true;
   if (undrivable == UndrivableTerminal::kRunHeadless) {

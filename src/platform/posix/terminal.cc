@@ -121,6 +121,8 @@ Terminal& TheTerminal() {
   return terminal;
 }
 
+bool terminal_undrivable = false;
+
 volatile sig_atomic_t resized = 0;
 extern "C" void OnResize(int) { resized = 1; }
 
@@ -365,9 +367,13 @@ void Terminal::Flush() {
 
 bool LocaleIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
-bool StartTerminal(std::string* why_not) { return TheTerminal().Start(why_not); }
+bool StartTerminal(std::string* why_not) {
+  terminal_undrivable = !TheTerminal().Start(why_not);
+  return !terminal_undrivable;
+}
 void StopTerminal() { TheTerminal().Stop(); }
 bool TerminalStarted() { return TheTerminal().started(); }
+bool TerminalUndrivable() { return terminal_undrivable; }
 Presenter& TerminalPresenter() { return TheTerminal(); }
 KeySource& TerminalKeySource() { return TheTerminal(); }
 

@@ -60,8 +60,13 @@ bool IsConsole(DWORD which) {
 }
 
 // A console can always be driven, so a program never refuses one.
-void StartConsoleIfAny(const char* program) {
-  if (!IsConsole(STD_INPUT_HANDLE) || !IsConsole(STD_OUTPUT_HANDLE)) return;
+void StartConsoleIfAny(const char* program, UndrivableTerminal undrivable) {
+  const bool input = IsConsole(STD_INPUT_HANDLE);
+  const bool output = IsConsole(STD_OUTPUT_HANDLE);
+  if (!input && !output && undrivable == UndrivableTerminal::kRefuse) {
+    SayIfSshGaveNoTerminal(program);
+  }
+  if (!input || !output) return;
   std::string why_not;
   if (!StartTerminal(&why_not)) {
     std::fprintf(stderr, "%s: running without the console: %s\n", program, why_not.c_str());
@@ -85,7 +90,7 @@ void PrintScreen() {
 
 }  // namespace
 
-int RunProgram(int argc, char** argv, ProgramBody body, UndrivableTerminal) {
+int RunProgram(int argc, char** argv, ProgramBody body, UndrivableTerminal undrivable) {
   const char* program = BaseName(argc > 0 ? argv[0] : "ksumma");
   if (program_ended == nullptr) program_ended = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   SetConsoleCtrlHandler(OnConsoleControl, TRUE);
@@ -93,7 +98,7 @@ int RunProgram(int argc, char** argv, ProgramBody body, UndrivableTerminal) {
   ClearRunError();
   LoadDriveMap();
   for (const std::string& note : DriveNotes()) SayWhy(note);
-  StartConsoleIfAny(program);
+  StartConsoleIfAny(program, undrivable);
   const int code = RunBody(argc, argv, body);
   if (ScreenIsTranscript()) PrintScreen();
   ReportRunEnd(program);

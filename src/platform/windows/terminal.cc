@@ -57,6 +57,8 @@ WinConsole& TheConsole() {
   return console;
 }
 
+bool console_undrivable = false;
+
 bool WinConsole::Start(std::string* why_not) {
   if (buffer_ != nullptr) return true;
   input_ = GetStdHandle(STD_INPUT_HANDLE);
@@ -140,9 +142,13 @@ void WinConsole::ShowCursor(const Screen& screen, bool visible, Position at) {
 
 }  // namespace
 
-bool StartTerminal(std::string* why_not) { return TheConsole().Start(why_not); }
+bool StartTerminal(std::string* why_not) {
+  console_undrivable = !TheConsole().Start(why_not);
+  return !console_undrivable;
+}
 void StopTerminal() { TheConsole().Stop(); }
 bool TerminalStarted() { return TheConsole().started(); }
+bool TerminalUndrivable() { return console_undrivable; }
 Presenter& TerminalPresenter() { return TheConsole(); }
 KeySource& TerminalKeySource() { return TheConsole().keys(); }
 
