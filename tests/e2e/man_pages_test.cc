@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ci_tool.h"
@@ -63,18 +64,41 @@ std::vector<std::string> Section(const Rendered& page, const std::string& name) 
   return lines;
 }
 
+// The lines as one text, each run of spaces one space.
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
-  for (const std::string& line : lines) text += line + " ";
-  return std::regex_replace(text, std::regex(" +"), " ");
+  for (const std::string& line : lines) {
+    for (const char c : line + " ") {
+      if (c != ' ' || text.empty() || text.back() != ' ') text += c;
+    }
+  }
+  return text;
 }
 
-// The numbers below 256 in `text`, each a word of its own.
-std::set<int> CodesIn(const std::string& text, const std::regex& pattern) {
+bool IsWordByte(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+// The numbers below 256 in `text`, each a word of its own; with `after`,
+// only those that follow one of its words and a space.
+std::set<int> CodesIn(const std::string& text, std::initializer_list<std::string_view> after = {}) {
   std::set<int> codes;
-  for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it) {
-    const int number = std::stoi((*it)[1]);
-    if (number < 256) codes.insert(number);
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const bool starts = std::isdigit(static_cast<unsigned char>(text[at])) != 0 &&
+                        (at == 0 || !IsWordByte(text[at - 1]));
+    if (!starts) continue;
+    std::size_t end = at;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])) != 0) ++end;
+    if (end < text.size() && IsWordByte(text[end])) continue;
+    const std::string_view before = std::string_view(text).substr(0, at);
+    bool follows = after.size() == 0;
+    for (const std::string_view word : after) {
+      const std::string phrase = std::string(word) + " ";
+      follows = follows || (before.ends_with(phrase) &&
+                            (before.size() == phrase.size() ||
+                             !IsWordByte(before[before.size() - phrase.size() - 1])));
+    }
+    const int number = end - at <= 3 ? std::stoi(text.substr(at, end - at)) : 256;
+    if (follows && number < 256) codes.insert(number);
+    at = end;
   }
   return codes;
 }
@@ -109,8 +133,6 @@ TEST_F(ManPagesTest, EachSeeAlsoNamesTheOtherPages) {
 // an entry's text names, or that the page names anywhere as an "exit
 // status" or "exit code", is among the tags.
 TEST_F(ManPagesTest, EachExitStatusListNamesEveryCodeItsTextNames) {
-  const std::regex number(R"(\b(\d+)\b)");
-  const std::regex named(R"(\b(?:status|code) (\d+)\b)");
   for (const char* page : kPageNames) {
     SCOPED_TRACE(page);
     const Rendered rendered = Render(page, true);
@@ -127,15 +149,15 @@ TEST_F(ManPagesTest, EachExitStatusListNamesEveryCodeItsTextNames) {
     for (const std::vector<std::string>& entry : entries) {
       if (entry.empty()) continue;
       std::vector<std::string> text = entry;
-      text[0] = std::regex_replace(text[0], std::regex("^ +"), "");
+      text[0].erase(0, text[0].find_first_not_of(' '));
       const std::string tag = text[0].substr(0, std::min(text[0].find("  "), text[0].size()));
       text[0].erase(0, tag.size());
-      for (int code : CodesIn(tag, number)) tagged.insert(code);
-      for (int code : CodesIn(Joined(text), number)) named_in_entries.insert(code);
+      for (int code : CodesIn(tag)) tagged.insert(code);
+      for (int code : CodesIn(Joined(text))) named_in_entries.insert(code);
     }
     EXPECT_GE(tagged.size(), 4u);
     for (int code : named_in_entries) EXPECT_EQ(tagged.count(code), 1u) << "code " << code;
-    for (int code : CodesIn(Joined(rendered.lines), named)) {
+    for (int code : CodesIn(Joined(rendered.lines), {"status", "code"})) {
       EXPECT_EQ(tagged.count(code), 1u) << "exit status " << code;
     }
   }
