@@ -117,13 +117,13 @@ class ExamplesTest : public ::testing::Test {
   }
 
   // The README's or a unit's command with /usr/bin standing for bin_, which
-  // holds the guard and links to the programs, and the board files taken
-  // from boards_.
+  // holds the guard and copies of the programs (the board's account may not
+  // reach the build's folder), and the board files taken from boards_.
   std::string Placed(std::string command) {
     fs::create_directories(bin_);
     fs::copy_file(kSource / "examples/ksumma-nightly", bin_ / "ksumma-nightly");
     for (const char* program : {"ksumma", "ksview"}) {
-      fs::create_symlink(BinDir() / program, bin_ / program);
+      fs::copy_file(BinDir() / program, bin_ / program);
     }
     Replace(command, "/usr/bin/", bin_.string() + "/");
     return "KSUMMA_BOARDS=" + Quote(boards_.string()) + " HOME=" + Quote(dir_.path().string()) +
