@@ -56,10 +56,10 @@ struct FileId {
   bool operator==(const FileId&) const = default;
 };
 
-// Sets `*same` to whether `name` stands for the file `id`, symlinks
-// followed (false when nothing is there). Returns 0, or the DOS error of a
-// look that failed for another reason, noted.
-int SameFile(const FoundFile& name, const FileId& id, bool* same);
+// Sets `*id` to the file `name` stands for, symlinks followed (nothing
+// when nothing is there). Returns 0, or the DOS error of a look that failed
+// for another reason, noted.
+int FileIdAt(const FoundFile& name, std::optional<FileId>* id);
 
 class DosFile;
 

@@ -10,12 +10,12 @@ namespace {
 // Stops the run with 5 when the bulletin would take the place of a file
 // the run reads.
 void RefuseFileInUse(const FoundFile& name, const BoardFiles& files, CallSite site) {
+  std::optional<FileId> at_name;
+  CheckBoardIo(FileIdAt(name, &at_name), site);
   const std::pair<const std::optional<FileId>*, std::string_view> in_use[] = {
       {&files.log_id, "the caller log"}, {&files.config_id, "KSUMMA.CFG"}};
   for (const auto& [id, what] : in_use) {
-    bool same = false;
-    if (*id) CheckBoardIo(SameFile(name, **id, &same), site);
-    if (!same) continue;
+    if (!at_name || *id != at_name) continue;
     NoteFailure(name, "is the same file as " + std::string(what));
     RunError(kAccessDenied, site);
   }

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "dos_name.h"
@@ -121,32 +122,12 @@ int TakeLink(Walk& walk, const std::string& name, bool last, LeafLink leaf_link,
   return 0;
 }
 
-// The entry of the open directory `dir` named like `name` but for ASCII
-// case, the smallest when several are; empty for none.
-std::string MatchIgnoringCase(int dir, const std::string& name) {
-  const int fd = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  DIR* stream = fd < 0 ? nullptr : fdopendir(fd);
-  if (stream == nullptr) {
-    if (fd >= 0) close(fd);
-    return {};
-  }
-  std::string best;
-  while (const dirent* entry = readdir(stream)) {
-    const std::string_view entry_name = entry->d_name;
-    if (SameIgnoringCase(entry_name, name) && (best.empty() || entry_name < best)) {
-      best = entry_name;
-    }
-  }
-  closedir(stream);
-  return best;
-}
-
 // Looks at `*name` in the open directory; the path's own last name that is
 // not there as written is matched but for case, as DOS names are.
 bool LookAt(Walk& walk, bool last, std::string* name, struct stat* entry, CheckedDir* dir) {
   if (fstatat(walk.fd, name->c_str(), entry, AT_SYMLINK_NOFOLLOW) == 0) return true;
   if (errno != ENOENT || !last || !walk.fold_leaf) return false;
-  const std::string match = MatchIgnoringCase(walk.fd, *name);
+  const std::string match = MatchIgnoringCase(walk.fd, *name, false).value_or("");
   if (match.empty() || fstatat(walk.fd, match.c_str(), entry, AT_SYMLINK_NOFOLLOW) != 0) {
     errno = ENOENT;
     return false;
@@ -156,6 +137,25 @@ bool LookAt(Walk& walk, bool last, std::string* name, struct stat* entry, Checke
 }
 
 }  // namespace
+
+std::optional<std::string> MatchIgnoringCase(int dir, std::string_view name, bool want_dir) {
+  const int fd = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* stream = fd < 0 ? nullptr : fdopendir(fd);
+  if (stream == nullptr) {
+    if (fd >= 0) close(fd);
+    return std::nullopt;
+  }
+  std::optional<std::string> best;
+  while (const dirent* entry = readdir(stream)) {
+    const std::string_view entry_name = entry->d_name;
+    if (!SameIgnoringCase(entry_name, name) || (best && entry_name >= *best)) continue;
+    struct stat st;
+    if (want_dir && (fstatat(dir, entry->d_name, &st, 0) != 0 || !S_ISDIR(st.st_mode))) continue;
+    best = std::string(entry_name);
+  }
+  closedir(stream);
+  return best;
+}
 
 CheckedDir::~CheckedDir() {
   if (fd >= 0) close(fd);

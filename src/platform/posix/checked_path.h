@@ -12,7 +12,9 @@
 // links in /proc (/proc/self/fd/0) lead where they lead.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace ks {
 
@@ -58,6 +60,11 @@ struct CheckedWay {
 // value of the step that failed (ENOENT for a directory that is missing).
 int WalkCheckedPath(const std::string& host_path, LeafLink leaf_link, CheckedDir* dir,
                     LeafCase leaf_case = LeafCase::kExact);
+
+// The entry of the open directory `dir` named like `name` but for ASCII
+// case, as DOS matches names; the smallest when several match. With
+// `want_dir` only directories count, symlinks followed.
+std::optional<std::string> MatchIgnoringCase(int dir, std::string_view name, bool want_dir);
 
 // Why a file of `mode`, `owner` and `group` is not root's alone ("owned by
 // uid 1000 and writable by group or others"); empty when it is, or when the

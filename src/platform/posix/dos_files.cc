@@ -53,14 +53,6 @@ void SplitLeaf(const std::string& path, std::string* dir, std::string* leaf) {
   if (leaf->empty()) leaf->assign(1, '.');
 }
 
-int RetryOpenAt(int dir, const std::string& name, int flags) {
-  int fd;
-  do {
-    fd = ::openat(dir, name.c_str(), flags | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR && (EndIfStopped(), true));
-  return fd;
-}
-
 int ReadErrorFromErrno(int errno_value) {
   return errno_value == EIO ? kReadFault : DosErrorFromErrno(errno_value);
 }
@@ -96,8 +88,8 @@ int DosErrorFromErrno(int errno_value) {
   return kGeneralFailure;
 }
 
-int SameFile(const FoundFile& name, const FileId& id, bool* same) {
-  *same = false;
+int FileIdAt(const FoundFile& name, std::optional<FileId>* id) {
+  id->reset();
   if (name.error != 0 || !name.fault.empty()) return 0;
   struct stat st;
   const bool found = name.way ? fstatat(name.way->dir.fd, name.way->dir.leaf.c_str(), &st, 0) == 0
@@ -107,7 +99,7 @@ int SameFile(const FoundFile& name, const FileId& id, bool* same) {
     NoteFileError(name.dos_name, name.host_path, errno);
     return DosErrorFromErrno(errno);
   }
-  *same = FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)} == id;
+  *id = FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
   return 0;
 }
 
@@ -133,7 +125,7 @@ struct DosFile::HostSide {
   static int FailOnTheWay(DosFile& file, int errno_value);
   static int Refuse(DosFile& file, std::string_view reason);
   static int FailedOpen(DosFile& file, int flags, const WayRefusal& refusal);
-  static int WaitForWriter(DosFile& file, int fd, int* error);
+  static int WaitForWriter(DosFile& file, int fd, const struct stat& was, int* error);
   static int Ready(DosFile& file, int fd, const struct stat& st, bool for_writing, int* error);
   static int OpenDirectory(DosFile& file);
   static int CreateInDirectory(DosFile& file);
@@ -177,17 +169,14 @@ int DosFile::HostSide::FailedOpen(DosFile& file, int flags, const WayRefusal& re
 // by its name), unless a writer has been and left bytes or gone already.
 // A break or stop signal ends the wait. Returns the descriptor to read, or
 // -1 with the failure noted in `error`.
-int DosFile::HostSide::WaitForWriter(DosFile& file, int fd, int* error) {
+int DosFile::HostSide::WaitForWriter(DosFile& file, int fd, const struct stat& was, int* error) {
   pollfd now{fd, POLLIN, 0};
   if (poll(&now, 1, 0) > 0) return fd;
-  int reopened;
-  do {
-    reopened = ::open(("/proc/self/fd/" + std::to_string(fd)).c_str(),
-                      O_RDONLY | O_NOCTTY | O_CLOEXEC);
-  } while (reopened < 0 && errno == EINTR && (EndIfStopped(), true));
-  struct stat was, is;
-  if (reopened < 0 || fstat(fd, &was) != 0 || fstat(reopened, &is) != 0 ||
-      was.st_ino != is.st_ino || was.st_dev != is.st_dev) {
+  const int reopened =
+      RetryOpenAt(AT_FDCWD, "/proc/self/fd/" + std::to_string(fd), O_RDONLY | O_NOCTTY);
+  struct stat is;
+  if (reopened < 0 || fstat(reopened, &is) != 0 || was.st_ino != is.st_ino ||
+      was.st_dev != is.st_dev) {
     *error = file.Fail(reopened < 0 ? errno : EAGAIN);
     if (reopened >= 0) ::close(reopened);
     return -1;
@@ -206,7 +195,7 @@ int DosFile::HostSide::Ready(DosFile& file, int fd, const struct stat& st, bool 
            : for_writing && (st.st_mode & S_IWUSR) == 0       ? Refuse(file, kReadOnly)
            : fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ? file.Fail(errno)
                                                                     : 0;
-  if (*error == 0 && !for_writing && S_ISFIFO(st.st_mode)) fd = WaitForWriter(file, fd, error);
+  if (*error == 0 && !for_writing && S_ISFIFO(st.st_mode)) fd = WaitForWriter(file, fd, st, error);
   if (*error != 0 && fd >= 0) ::close(fd);
   return *error != 0 ? -1 : fd;
 }

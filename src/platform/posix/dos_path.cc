@@ -1,17 +1,18 @@
 #include "dos_path.h"
 
-#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <optional>
 #include <vector>
 
+#include "checked_path.h"
 #include "dos_error.h"
 #include "drive_map.h"
 #include "dos_files.h"
-#include "host_folders.h"
 
 namespace ks {
 namespace {
@@ -39,17 +40,11 @@ int Look(const std::string& path, bool want_dir, bool* exists) {
 // the smallest name wins. With want_dir only directories count.
 std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_view name,
                                             bool want_dir) {
-  DIR* stream = opendir(dir.empty() ? "." : dir.c_str());
-  if (stream == nullptr) return std::nullopt;
-  std::optional<std::string> best;
-  while (const dirent* entry = readdir(stream)) {
-    std::string_view entry_name = entry->d_name;
-    if (!SameIgnoringCase(entry_name, name) || (best && entry_name >= *best)) continue;
-    if (want_dir && !IsHostDirectory(JoinPath(dir, entry_name))) continue;
-    best = std::string(entry_name);
-  }
-  closedir(stream);
-  return best;
+  const int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> found = MatchIgnoringCase(fd, name, want_dir);
+  close(fd);
+  return found;
 }
 
 // The name of one component in `dir`: as written when it exists, else the

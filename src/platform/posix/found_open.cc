@@ -24,14 +24,6 @@ constexpr long kUnvouchedFileSystems[] = {
     EFIVARFS_MAGIC,   0x65735546 /* FUSE */,
 };
 
-int OpenAt(int dir, const std::string& name, int flags) {
-  int fd;
-  do {
-    fd = ::openat(dir, name.c_str(), flags | O_NOCTTY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR && (BreakPending() ? (CheckBreak(), true) : true));
-  return fd;
-}
-
 // In a shared directory only a file of root's is safe from the others.
 bool SafeInWay(const CheckedDir& dir, const struct stat& st, WayRefusal* refusal) {
   if (!dir.shared ||
@@ -44,18 +36,26 @@ bool SafeInWay(const CheckedDir& dir, const struct stat& st, WayRefusal* refusal
 
 }  // namespace
 
+int RetryOpenAt(int dir, const std::string& name, int flags) {
+  int fd;
+  do {
+    fd = ::openat(dir, name.c_str(), flags | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR && (BreakPending() ? (CheckBreak(), true) : true));
+  return fd;
+}
+
 int OpenFound(const FoundFile& file, int flags, struct stat* st, WayRefusal* refusal) {
   int fd;
   if (file.way) {
     const CheckedDir& dir = file.way->dir;
-    fd = OpenAt(dir.fd, dir.leaf, dir.kernel_link ? flags : flags | O_NOFOLLOW);
+    fd = RetryOpenAt(dir.fd, dir.leaf, (dir.kernel_link ? flags : flags | O_NOFOLLOW) | O_NOCTTY);
     if (fd < 0 && errno == ELOOP && !dir.kernel_link) {
       refusal->reason = kLinkNotFollowed;
       errno = 0;
       return -1;
     }
   } else {
-    fd = OpenAt(AT_FDCWD, file.host_path, flags);
+    fd = RetryOpenAt(AT_FDCWD, file.host_path, flags | O_NOCTTY);
   }
   if (fd < 0) return -1;
   if (fstat(fd, st) != 0) {

@@ -13,6 +13,10 @@
 
 namespace ks {
 
+// openat(2) with `flags` and O_CLOEXEC, tried again when a signal cuts it
+// short; a break or stop signal ends the program as it does elsewhere.
+int RetryOpenAt(int dir, const std::string& name, int flags);
+
 // Why a run as root refuses what it found at a checked way's end, and the
 // directory at fault (empty: the file itself).
 struct WayRefusal {

@@ -115,8 +115,8 @@ FileId IdOf(const BY_HANDLE_FILE_INFORMATION& info) {
 
 }  // namespace
 
-int SameFile(const FoundFile& name, const FileId& id, bool* same) {
-  *same = false;
+int FileIdAt(const FoundFile& name, std::optional<FileId>* id) {
+  id->reset();
   if (name.error != 0) return 0;
   const Probe probe = ProbePath(WideFromUtf8(name.host_path));
   if (probe.error == ERROR_FILE_NOT_FOUND || probe.error == ERROR_PATH_NOT_FOUND) return 0;
@@ -124,7 +124,7 @@ int SameFile(const FoundFile& name, const FileId& id, bool* same) {
     NoteFailure(name, WindowsErrorText(probe.error));
     return DosError(probe.error);
   }
-  *same = probe.type == FILE_TYPE_DISK && IdOf(probe.info) == id;
+  if (probe.type == FILE_TYPE_DISK) *id = IdOf(probe.info);
   return 0;
 }
 

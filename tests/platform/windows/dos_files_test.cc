@@ -72,9 +72,9 @@ TEST_F(DosFilesWinTest, FailedOpensGiveWindowsErrorNumbersAndTheirReasons) {
 bool Same(std::string_view name, std::string_view open_name) {
   DosFile file;
   if (file.OpenRead(test::ToRead(open_name)) != 0) return false;
-  bool same = true;
-  EXPECT_EQ(SameFile(test::ToRead(name), *file.Id(), &same), 0);
-  return same;
+  std::optional<FileId> at_name;
+  EXPECT_EQ(FileIdAt(test::ToRead(name), &at_name), 0);
+  return at_name == file.Id();
 }
 
 // The same file under two names: case and separators do not matter.
